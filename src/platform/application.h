@@ -1,0 +1,29 @@
+#pragma once
+
+#include "application_title.h"
+
+#include <QApplication>
+
+namespace kachirin::platform {
+
+// The application object. A failure that escapes the handler of one event is
+// caught around that event and shown in the failure box; the program goes on.
+class Application : public QApplication {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Application)
+
+public:
+    Application(int& argc, char** argv);
+    ~Application() override;
+
+    bool notify(QObject* receiver, QEvent* event) override;
+    [[nodiscard]] ApplicationTitle& title();
+
+private:
+    void showFailure(const QString& message);
+
+    ApplicationTitle title_;
+    bool failureBoxOpen_ = false;
+};
+
+} // namespace kachirin::platform

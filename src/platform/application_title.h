@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+class QSystemTrayIcon;
+
+namespace kachirin::platform {
+
+// The application title: what task bars and icon boxes show for the program.
+// On X11 it is the icon name of the attached window; where the desktop has a
+// system tray it is also the tooltip of our tray icon. The attached window's
+// own title bar is left alone.
+class ApplicationTitle : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ApplicationTitle)
+
+public:
+    explicit ApplicationTitle(QObject* parent = nullptr);
+    ~ApplicationTitle() override;
+
+    [[nodiscard]] QString text() const;
+    void setText(const QString& text);
+    void attach(QWidget* mainWindow);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void apply();
+    void applyToX11Window();
+    void updateTray();
+
+    QString text_;
+    QPointer<QWidget> window_;
+    QSystemTrayIcon* tray_ = nullptr;
+    std::uint32_t netWmIconNameAtom_ = 0;
+    std::uint32_t utf8StringAtom_ = 0;
+};
+
+} // namespace kachirin::platform

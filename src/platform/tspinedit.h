@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+class QLineEdit;
+class QToolButton;
+
+namespace kachirin::platform {
+
+// The preset field: a one-line text field with up and down spin buttons at its
+// right end. Typed characters go through a key filter, stepping goes through
+// the value setter, and leaving the field for another control of the same
+// window brings an out-of-range number back into range.
+class TSpinEdit : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TSpinEdit)
+
+public:
+    TSpinEdit(std::int32_t minValue, std::int32_t maxValue, QWidget* parent = nullptr);
+
+    [[nodiscard]] QString text() const;
+    void setText(const QString& text);
+    // The text read as a number, minValue() when it is none; no range applied.
+    [[nodiscard]] std::int32_t value() const;
+    // Clamped to the range, then written as plain decimal.
+    void setValue(std::int64_t value);
+    [[nodiscard]] std::int32_t minValue() const;
+    [[nodiscard]] std::int32_t maxValue() const;
+    [[nodiscard]] QLineEdit* editor() const;
+
+    // Whether the key filter lets a typed character into the text.
+    [[nodiscard]] static bool acceptsCharacter(QChar character);
+
+signals:
+    // A typed character was refused (and the system beep sounded).
+    void characterRefused();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool filterKey(QKeyEvent* event);
+    void step(int delta);
+    void correctOnExit();
+    void layoutButtons();
+
+    std::int32_t minValue_;
+    std::int32_t maxValue_;
+    QLineEdit* editor_;
+    QToolButton* up_;
+    QToolButton* down_;
+};
+
+} // namespace kachirin::platform
