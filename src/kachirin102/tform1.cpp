@@ -1,0 +1,493 @@
+#include "tform1.h"
+
+#include "countdown/operations.h"
+#include "countdown/rules.h"
+#include "countdown/texts.h"
+#include "platform/application_title.h"
+#include "platform/message_box.h"
+#include "platform/sound.h"
+#include "platform/tspinedit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+
+namespace kachirin::kachirin102 {
+
+namespace {
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QLabel* unitLabel(const QString& text, QWidget* parent)
+{
+    return new QLabel(text, parent);
+}
+
+// The remaining time in large white digits on black, the box fixed whatever the text.
+QLabel* makeDisplay(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFixedSize(57, 36);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(32);
+    font.setBold(true);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    return label;
+}
+
+platform::TSpinEdit* presetField(int field, QWidget* parent)
+{
+    const countdown::FieldRange range = countdown::fieldRange(field);
+    return new platform::TSpinEdit(range.min, range.max, parent);
+}
+
+QPushButton* commandButton(const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    // Enter presses the focused button, as Space does, also outside a dialog.
+    button->setAutoDefault(true);
+    return button;
+}
+
+// Puts a window at the centre of its screen; before the first showing its
+// frame is not known yet, so the client size stands for the outer size.
+void centreOnScreen(QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->geometry();
+    const QSize outer = window.frameGeometry().size();
+    const int left = std::max(0, (area.width() - outer.width()) / 2);
+    const int top = std::max(0, (area.height() - outer.height()) / 2);
+    window.move(area.x() + left, area.y() + top);
+}
+
+} // namespace
+
+TForm1::TForm1(platform::ApplicationTitle& title, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      GroupBox1(new QGroupBox(this)), RadioButton1(new QRadioButton(QStringLiteral("設定①"), GroupBox1)),
+      RadioButton2(new QRadioButton(QStringLiteral("設定②"), GroupBox1)),
+      RadioButton3(new QRadioButton(QStringLiteral("設定③"), GroupBox1)),
+      SpinEdit1(presetField(0, GroupBox1)), SpinEdit2(presetField(1, GroupBox1)),
+      SpinEdit3(presetField(2, GroupBox1)), SpinEdit4(presetField(3, GroupBox1)),
+      SpinEdit5(presetField(4, GroupBox1)), SpinEdit6(presetField(5, GroupBox1)),
+      SpinEdit7(presetField(6, GroupBox1)), SpinEdit8(presetField(7, GroupBox1)),
+      SpinEdit9(presetField(8, GroupBox1)), Label2(unitLabel(QStringLiteral("時間"), GroupBox1)),
+      Label3(unitLabel(QStringLiteral("分"), GroupBox1)), Label4(unitLabel(QStringLiteral("秒"), GroupBox1)),
+      Label1(unitLabel(QStringLiteral("時間"), GroupBox1)),
+      Label12(unitLabel(QStringLiteral("分"), GroupBox1)),
+      Label13(unitLabel(QStringLiteral("秒"), GroupBox1)),
+      Label14(unitLabel(QStringLiteral("時間"), GroupBox1)),
+      Label15(unitLabel(QStringLiteral("分"), GroupBox1)),
+      Label16(unitLabel(QStringLiteral("秒"), GroupBox1)),
+      CheckBox1(new QCheckBox(QStringLiteral("REPEAT (&P)"), this)),
+      Button1(commandButton(QStringLiteral("START (&S)"), this)),
+      Button2(commandButton(QStringLiteral("STOP (&S)"), this)),
+      Button3(commandButton(QStringLiteral("RESET (&R)"), this)),
+      Button4(commandButton(QStringLiteral("CLEAR (&C)"), this)), Panel1(new QFrame(this)),
+      Label11(unitLabel(QStringLiteral("残り"), Panel1)), Label5(makeDisplay(QStringLiteral("0"), Panel1)),
+      Label8(unitLabel(QStringLiteral("時間"), Panel1)), Label6(makeDisplay(QStringLiteral("00"), Panel1)),
+      Label9(unitLabel(QStringLiteral("分"), Panel1)), Label7(makeDisplay(QStringLiteral("00"), Panel1)),
+      Label10(unitLabel(QStringLiteral("秒"), Panel1)), Timer1(new QTimer(this)), title_(title),
+      sound_(new platform::Sound(this)), fields_{SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, SpinEdit5,
+                                                 SpinEdit6, SpinEdit7, SpinEdit8, SpinEdit9}
+{
+    setWindowTitle(fromUtf8(countdown::kApplicationTitle));
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPixelSize(12);
+    setFont(font);
+
+    layOut();
+
+    GroupBox1->setFocusPolicy(Qt::TabFocus);
+    RadioButton1->setChecked(true);
+    Button2->hide();
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+    // The button face fills the panel; the display boxes keep their own black.
+    QPalette panelPalette = Panel1->palette();
+    panelPalette.setColor(QPalette::Window, panelPalette.color(QPalette::Button));
+    Panel1->setPalette(panelPalette);
+    Panel1->setAutoFillBackground(true);
+
+    Timer1->setInterval(1000);
+    Timer1->setTimerType(Qt::PreciseTimer);
+
+    static constexpr std::array<const char*, 3> presetNames{"設定①", "設定②", "設定③"};
+    static constexpr std::array<const char*, 3> unitNames{"時間", "分", "秒"};
+    for (int field = 0; field < countdown::kFieldCount; ++field) {
+        // Appended rather than formatted: arg() would read the circled digit as part of the placeholder.
+        const QString name = QString::fromUtf8(presetNames.at(static_cast<std::size_t>(field / 3))) +
+                             QLatin1Char(' ') +
+                             QString::fromUtf8(unitNames.at(static_cast<std::size_t>(field % 3)));
+        fields_.at(static_cast<std::size_t>(field))->setAccessibleName(name);
+        fields_.at(static_cast<std::size_t>(field))->editor()->setAccessibleName(name);
+    }
+    updateAccessibleTime();
+
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3})
+        connect(radio, &QRadioButton::toggled, this, &TForm1::updateTabStops);
+    updateTabStops();
+
+    chainTabOrder();
+    watchKeys();
+    CheckBox1->setFocus(Qt::OtherFocusReason);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::setTimeUpWindow(QWidget* window)
+{
+    timeUpWindow_ = window;
+}
+
+void TForm1::layOut()
+{
+    GroupBox1->setGeometry(8, 0, 321, 97);
+    RadioButton1->setGeometry(8, 18, 57, 17);
+    RadioButton2->setGeometry(8, 42, 57, 17);
+    RadioButton3->setGeometry(8, 66, 57, 17);
+    static constexpr std::array<int, 3> fieldLeft{72, 160, 240};
+    static constexpr std::array<int, 3> unitLeft{128, 216, 296};
+    const std::array<std::array<QLabel*, 3>, 3> units{{
+        {Label2, Label3, Label4},
+        {Label1, Label12, Label13},
+        {Label14, Label15, Label16},
+    }};
+    for (std::size_t row = 0; row < 3; ++row) {
+        const int top = 16 + 24 * static_cast<int>(row);
+        for (std::size_t column = 0; column < 3; ++column) {
+            fields_.at(row * 3 + column)->setGeometry(fieldLeft.at(column), top, 49, 21);
+            QLabel* unit = units.at(row).at(column);
+            unit->move(unitLeft.at(column), top + 4);
+            unit->adjustSize();
+        }
+    }
+    CheckBox1->setGeometry(20, 112, 89, 17);
+    Button1->setGeometry(112, 108, 64, 25);
+    Button2->setGeometry(144, 108, 128, 25);
+    Button3->setGeometry(184, 108, 64, 25);
+    Button4->setGeometry(256, 108, 64, 25);
+    Panel1->setGeometry(12, 144, 313, 61);
+    Label11->move(8, 13);
+    Label5->move(40, 13);
+    Label8->move(104, 37);
+    Label6->move(136, 13);
+    Label9->move(200, 37);
+    Label7->move(224, 13);
+    Label10->move(288, 37);
+    for (QLabel* unit : {Label11, Label8, Label9, Label10})
+        unit->adjustSize();
+    // Room for every control as placed, with the margin the window was drawn with.
+    resize(337, 213);
+}
+
+void TForm1::chainTabOrder()
+{
+    const std::array<QWidget*, 18> order{CheckBox1, Button1,      Button2,      Button3,      Button4,
+                                         GroupBox1, RadioButton1, RadioButton2, RadioButton3, SpinEdit1,
+                                         SpinEdit2, SpinEdit3,    SpinEdit4,    SpinEdit5,    SpinEdit6,
+                                         SpinEdit7, SpinEdit8,    SpinEdit9};
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
+
+void TForm1::watchKeys()
+{
+    installEventFilter(this);
+    const QList<QWidget*> children = findChildren<QWidget*>();
+    for (QWidget* child : children)
+        child->installEventFilter(this);
+}
+
+void TForm1::updateTabStops()
+{
+    for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3})
+        radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TForm1::updateAccessibleTime()
+{
+    const QString hours = Label5->text() + QStringLiteral("時間");
+    const QString minutes = Label6->text() + QStringLiteral("分");
+    const QString seconds = Label7->text() + QStringLiteral("秒");
+    Label5->setAccessibleName(hours);
+    Label6->setAccessibleName(minutes);
+    Label7->setAccessibleName(seconds);
+    Panel1->setAccessibleName(QStringLiteral("残り ") + hours + QLatin1Char(' ') + minutes +
+                              QLatin1Char(' ') + seconds);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    if (!placed_) {
+        placed_ = true;
+        centreOnScreen(*this);
+    }
+    QWidget::showEvent(event);
+}
+
+bool TForm1::inPresetField(const QWidget* widget) const
+{
+    if (widget == nullptr)
+        return false;
+    return std::any_of(fields_.begin(), fields_.end(), [widget](const platform::TSpinEdit* field) {
+        return field == widget || field->isAncestorOf(widget);
+    });
+}
+
+QAbstractButton* TForm1::accessKeyTarget(const QKeyEvent& key) const
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const bool alt = modifiers == Qt::AltModifier;
+    if (!alt && modifiers != Qt::NoModifier)
+        return nullptr;
+    // A bare letter in a preset field is typing, which the field's key filter judges.
+    if (!alt && inPresetField(QApplication::focusWidget()))
+        return nullptr;
+    const auto shown = [](QPushButton* button) { return button->isHidden() ? nullptr : button; };
+    switch (key.key()) {
+    case Qt::Key_P:
+        return CheckBox1;
+    case Qt::Key_S:
+        return Button1->isHidden() ? shown(Button2) : Button1;
+    case Qt::Key_R:
+        return shown(Button3);
+    case Qt::Key_C:
+        return shown(Button4);
+    default:
+        return nullptr;
+    }
+}
+
+void TForm1::runAccessKey(QAbstractButton* target)
+{
+    if (target == CheckBox1) {
+        CheckBox1->setFocus(Qt::ShortcutFocusReason);
+        if (CheckBox1->hasFocus())
+            CheckBox1->toggle();
+        return;
+    }
+    // At once and without moving the focus: a field being edited is read as it stands.
+    target->click();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // Qt's own mnemonic would click a moment later and take the focus; the
+    // access keys are taken here first instead, the "&" left in the captions
+    // only to underline the letter.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QAbstractButton* target = accessKeyTarget(*key);
+        if (target != nullptr && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == this) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                runAccessKey(target);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::Button1Click()
+{
+    countdown::start(*this, *this);
+}
+
+void TForm1::Button2Click()
+{
+    countdown::stop(*this);
+}
+
+void TForm1::Button3Click()
+{
+    countdown::reset(*this);
+}
+
+void TForm1::Button4Click()
+{
+    countdown::clear(*this);
+}
+
+void TForm1::Timer1Timer()
+{
+    countdown::tick(*this, *this);
+}
+
+QRadioButton* TForm1::selector(int preset) const
+{
+    const std::array<QRadioButton*, 3> selectors{RadioButton1, RadioButton2, RadioButton3};
+    return selectors.at(static_cast<std::size_t>(preset - 1));
+}
+
+QLabel* TForm1::displayLabel(countdown::DisplayItem item) const
+{
+    switch (item) {
+    case countdown::DisplayItem::Hours:
+        return Label5;
+    case countdown::DisplayItem::Minutes:
+        return Label6;
+    case countdown::DisplayItem::Seconds:
+        break;
+    }
+    return Label7;
+}
+
+QPushButton* TForm1::button(countdown::Button button) const
+{
+    switch (button) {
+    case countdown::Button::Start:
+        return Button1;
+    case countdown::Button::Stop:
+        return Button2;
+    case countdown::Button::Reset:
+        return Button3;
+    case countdown::Button::Clear:
+        break;
+    }
+    return Button4;
+}
+
+std::string TForm1::presetText(int field) const
+{
+    return fields_.at(static_cast<std::size_t>(field))->text().toStdString();
+}
+
+void TForm1::setPresetText(int field, const std::string& text)
+{
+    fields_.at(static_cast<std::size_t>(field))->setText(QString::fromStdString(text));
+}
+
+bool TForm1::selectorFlag(int preset) const
+{
+    return selector(preset)->isChecked();
+}
+
+void TForm1::setSelectorFlag(int preset, bool checked)
+{
+    QRadioButton* radio = selector(preset);
+    if (radio->isChecked() == checked)
+        return;
+    if (checked) {
+        radio->setChecked(true);
+        return;
+    }
+    // An auto-exclusive radio button refuses to be cleared on its own.
+    radio->setAutoExclusive(false);
+    radio->setChecked(false);
+    radio->setAutoExclusive(true);
+}
+
+bool TForm1::repeat() const
+{
+    return CheckBox1->isChecked();
+}
+
+void TForm1::setRepeat(bool checked)
+{
+    CheckBox1->setChecked(checked);
+}
+
+std::string TForm1::displayText(countdown::DisplayItem item) const
+{
+    return displayLabel(item)->text().toStdString();
+}
+
+void TForm1::setDisplayText(countdown::DisplayItem item, const std::string& text)
+{
+    QLabel* label = displayLabel(item);
+    const QString value = QString::fromStdString(text);
+    if (label->text() == value)
+        return;
+    label->setText(value);
+    updateAccessibleTime();
+}
+
+bool TForm1::buttonVisible(countdown::Button which) const
+{
+    return !button(which)->isHidden();
+}
+
+void TForm1::setButtonVisible(countdown::Button which, bool visible)
+{
+    QPushButton* target = button(which);
+    if (target->isHidden() == !visible)
+        return;
+    target->setVisible(visible);
+}
+
+bool TForm1::timerOn() const
+{
+    return Timer1->isActive();
+}
+
+void TForm1::setTimerOn(bool on)
+{
+    // start() on a running timer would begin the period again.
+    if (on == Timer1->isActive())
+        return;
+    if (on)
+        Timer1->start();
+    else
+        Timer1->stop();
+}
+
+std::string TForm1::applicationTitle() const
+{
+    return title_.text().toStdString();
+}
+
+void TForm1::setApplicationTitle(const std::string& title)
+{
+    title_.setText(QString::fromStdString(title));
+}
+
+void TForm1::showSetOneMessage()
+{
+    platform::showErrorBox(QStringLiteral("ｴﾗｰ"), fromUtf8(countdown::kSetOneMessage));
+}
+
+void TForm1::showTimeUpWindow()
+{
+    if (timeUpWindow_.isNull())
+        return;
+    timeUpWindow_->show();
+    timeUpWindow_->raise();
+    timeUpWindow_->activateWindow();
+}
+
+void TForm1::playSound(const std::string& fileName)
+{
+    sound_->play(QString::fromStdString(fileName));
+}
+
+} // namespace kachirin::kachirin102

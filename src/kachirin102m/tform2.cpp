@@ -1,0 +1,54 @@
+#include "tform2.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+
+namespace kachirin::kachirin102m {
+
+TForm2::TForm2(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+      Label1(new QLabel(QStringLiteral("時間になりました。"), this)),
+      Button1(new QPushButton(QStringLiteral("OK"), this))
+{
+    setWindowTitle(QStringLiteral("Kachirin"));
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPixelSize(12);
+    setFont(font);
+    // Closing the notice never ends the program, whatever else is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    Label1->move(32, 16);
+    Label1->adjustSize();
+    Button1->setGeometry(32, 40, 89, 25);
+    // Enter presses OK when it has the focus, as Space does.
+    Button1->setAutoDefault(true);
+    setFixedSize(153, 78);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::Button1Click()
+{
+    hide();
+}
+
+void TForm2::showEvent(QShowEvent* event)
+{
+    // Centred the first time only; later showings keep the place it was left at.
+    if (!placed_) {
+        placed_ = true;
+        if (const QScreen* current = screen(); current != nullptr) {
+            const QRect area = current->geometry();
+            const QSize outer = frameGeometry().size();
+            move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+                 area.y() + std::max(0, (area.height() - outer.height()) / 2));
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+} // namespace kachirin::kachirin102m

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace kachirin::kachirin102m {
+
+// The notice that comes up at each expiry. A plain window rather than a
+// dialog, so that Escape leaves it open; it is only ever hidden, never
+// destroyed, and keeps its place between showings.
+class TForm2 : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TForm2)
+
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+    ~TForm2() override;
+
+    void Button1Click();
+
+    QLabel* const Label1;
+    QPushButton* const Button1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Not overridden: closeEvent. A close request, from the window system or
+    // from the application quitting, is accepted, and for a window that is
+    // not deleted on close that only hides it. Refusing it would also refuse
+    // the closes by which QCoreApplication::quit() ends the program.
+
+private:
+    bool placed_ = false;
+};
+
+} // namespace kachirin::kachirin102m

@@ -1,0 +1,70 @@
+#include "countdown/texts.h"
+#include "kachirin102/tform1.h"
+#include "kachirin102m/tform2.h"
+#include "platform/application.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QString>
+#include <exception>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/kachirin-") + QString::number(size) + QStringLiteral(".png"),
+                     QSize(size, size));
+    return icon;
+}
+
+int cannotBuild(const char* window, const char* reason)
+{
+    std::cerr << "kachirin: the " << window << " could not be built: " << reason << '\n';
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using kachirin::kachirin102::TForm1;
+    using kachirin::kachirin102m::TForm2;
+
+    // The program takes no command line, Qt's own options included.
+    int qtArgc = argc > 0 ? 1 : 0;
+    char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    kachirin::platform::Application app(qtArgc, qtArgv);
+    QCoreApplication::setOrganizationName(QStringLiteral("kachirin"));
+    QCoreApplication::setApplicationName(QStringLiteral("kachirin"));
+    // The fonts the windows were drawn with, by the nearest fonts at hand here.
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    app.title().setText(
+        QString::fromUtf8(kachirin::countdown::kApplicationTitle.data(),
+                          static_cast<qsizetype>(kachirin::countdown::kApplicationTitle.size())));
+    QApplication::setWindowIcon(programIcon());
+
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TForm2> form2;
+    const char* building = "main window";
+    try {
+        form1 = std::make_unique<TForm1>(app.title());
+        building = "time-up window";
+        form2 = std::make_unique<TForm2>();
+    } catch (const std::exception& failure) {
+        return cannotBuild(building, failure.what());
+    } catch (...) {
+        return cannotBuild(building, "unknown failure");
+    }
+    form1->setTimeUpWindow(form2.get());
+    app.title().attach(form1.get());
+
+    // Closing the main window ends the program; the time-up window does not
+    // hold it open (it takes no part in the last-window rule).
+    form1->show();
+    return QApplication::exec();
+}
