@@ -1,0 +1,140 @@
+// The real main window and time-up window, built as the program builds them,
+// run in their real event loop with the real Timer1, and timed from outside
+// the countdown code.
+//   bench_window tick N      N ticks of Timer1 beside a default-precision QTimer
+//   bench_window expiry K    K expiries (preset 1 at 3 s, REPEAT on); the chime
+//                            is followed through SDL_DISKAUDIOFILE
+// Prints one JSON object of steady-clock times in ms from the start.
+#include "audio_watcher.h"
+#include "countdown/texts.h"
+#include "kachirin102/tform1.h"
+#include "kachirin102m/tform2.h"
+#include "map_watcher.h"
+#include "platform/application.h"
+#include "platform/tspinedit.h"
+#include "tick_clock.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string msSince(Clock::time_point start, const std::vector<Clock::time_point>& times)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%s%.3f", i == 0 ? "" : ",",
+                      std::chrono::duration<double, std::milli>(times[i] - start).count());
+        out += number;
+    }
+    return out + "]";
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: bench_window tick N | expiry K\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3 || std::atoi(argv[2]) <= 0)
+        return usage();
+    const bool tickMode = std::strcmp(argv[1], "tick") == 0;
+    if (!tickMode && std::strcmp(argv[1], "expiry") != 0)
+        return usage();
+    const auto count = static_cast<std::size_t>(std::atoi(argv[2]));
+
+    // Set up as the program sets itself up.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    kachirin::platform::Application app(qtArgc, qtArgv);
+    QCoreApplication::setOrganizationName(QStringLiteral("kachirin"));
+    QCoreApplication::setApplicationName(QStringLiteral("kachirin"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    app.title().setText(
+        QString::fromUtf8(kachirin::countdown::kApplicationTitle.data(),
+                          static_cast<qsizetype>(kachirin::countdown::kApplicationTitle.size())));
+    kachirin::kachirin102::TForm1 form1(app.title());
+    kachirin::kachirin102m::TForm2 form2;
+    form1.setTimeUpWindow(&form2);
+    app.title().attach(&form1);
+    form1.show();
+
+    kachirin::bench::TickClock precise(*form1.Timer1);
+    Clock::time_point start;
+
+    if (tickMode) {
+        QTimer coarse;
+        coarse.setTimerType(Qt::CoarseTimer);
+        coarse.setInterval(1000);
+        kachirin::bench::TickClock coarseClock(coarse);
+        Clock::time_point coarseStart;
+        const auto quitWhenDone = [&] {
+            if (precise.ticks().size() >= count && coarseClock.ticks().size() >= count)
+                QCoreApplication::quit();
+        };
+        QObject::connect(&precise, &kachirin::bench::TickClock::ticked, &app, quitWhenDone);
+        QObject::connect(&coarseClock, &kachirin::bench::TickClock::ticked, &app, quitWhenDone);
+        // Long enough that no expiry comes within the run.
+        QTimer::singleShot(1000, &form1, [&] {
+            form1.SpinEdit1->setText(QString::number(count / 3600 + 1));
+            start = Clock::now();
+            form1.Button1Click();
+            coarseStart = Clock::now();
+            coarse.start();
+        });
+        QApplication::exec();
+        std::printf("{\"precise\":%s,\"coarse\":%s,\"coarse_offset\":%.3f}\n",
+                    msSince(start, precise.ticks()).c_str(),
+                    msSince(coarseStart, coarseClock.ticks()).c_str(),
+                    std::chrono::duration<double, std::milli>(coarseStart - start).count());
+        return 0;
+    }
+
+    const char* audioFile = std::getenv("SDL_DISKAUDIOFILE");
+    if (audioFile == nullptr || std::getenv("SDL_AUDIODRIVER") == nullptr) {
+        std::fprintf(stderr, "bench_window expiry needs SDL_AUDIODRIVER=disk and SDL_DISKAUDIOFILE\n");
+        return 2;
+    }
+    kachirin::bench::AudioWatcher audio(audioFile);
+    kachirin::bench::MapWatcher maps(static_cast<std::uint32_t>(form2.winId()));
+    if (!maps.ok()) {
+        std::fprintf(stderr, "bench_window expiry needs an X display\n");
+        return 2;
+    }
+    constexpr int kPresetSeconds = 3;
+    std::vector<Clock::time_point> expiries;
+    QObject::connect(&precise, &kachirin::bench::TickClock::ticked, &app, [&](int n) {
+        if (n % kPresetSeconds != 0)
+            return;
+        expiries.push_back(precise.ticks().back());
+        // Hidden again before the next expiry, so that each one maps it anew.
+        QTimer::singleShot(1500, &form2, [&] { form2.Button1Click(); });
+        if (expiries.size() == count)
+            QTimer::singleShot(1700, &app, [] { QCoreApplication::quit(); });
+    });
+    QTimer::singleShot(1000, &form1, [&] {
+        form1.SpinEdit3->setText(QString::number(kPresetSeconds));
+        form1.CheckBox1->setChecked(true);
+        start = Clock::now();
+        form1.Button1Click();
+    });
+    QApplication::exec();
+    std::printf("{\"expiries\":%s,\"maps\":%s,\"onsets\":%s}\n", msSince(start, expiries).c_str(),
+                msSince(start, maps.maps()).c_str(), msSince(start, audio.onsets()).c_str());
+    return 0;
+}
