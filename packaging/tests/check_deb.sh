@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the Debian package from an already built tree with CPack and checks
+# its control fields, its dependencies and its file list.
+#   check_deb.sh BUILD-DIR PROGRAM-BUILT(0|1) VERSION APP-ID
+set -euo pipefail
+build=$1 built=$2 version=$3 APP_ID=$4
+[ "$built" = 1 ] || { echo "kachirin is not built here: skipped"; exit 77; }
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=layout.sh
+. "$here/layout.sh"
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/kachirin-deb.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp" >"$tmp/cpack.log" 2>&1 ||
+    { cat "$tmp/cpack.log" >&2; fail "cpack failed"; }
+deb=$tmp/kachirin_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "no $(basename "$deb"); cpack made: $(ls "$tmp")"
+dpkg-deb -I "$deb"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+while IFS='|' read -r name want; do
+    [ "$(field "$name")" = "$want" ] || fail "$name is '$(field "$name")', not '$want'"
+done <<EOF_FIELDS
+Package|kachirin
+Version|$version
+Architecture|$(dpkg --print-architecture)
+Section|utils
+Priority|optional
+Maintainer|Kachirin developers <dev@kachirin.invalid>
+EOF_FIELDS
+
+# Linked libraries come from dpkg-shlibdeps; the platform plugin and fonts are
+# loaded at run time and must be named by hand.
+depends=$(field Depends)
+names=$(sed 's/ *([^)]*)//g; s/ *| */\n/g; s/, */\n/g' <<<"$depends")
+for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libsdl2-2.0-0 \
+    qt6-qpa-plugins fonts-ipafont-gothic fonts-liberation; do
+    grep -qxF "$dep" <<<"$names" || fail "Depends lacks $dep: $depends"
+done
+
+# Regular files only, owned by root, the program executable and the rest not.
+listing=$(dpkg-deb -c "$deb" | awk '$1 ~ /^-/')
+compare_lists "the package's file list" "$(installed_files)" \
+    "$(awk '{print $6}' <<<"$listing" | sed 's|^\./usr/||' | LC_ALL=C sort)"
+while read -r mode owner _ _ _ path; do
+    [ "$owner" = root/root ] || fail "$path is owned by $owner"
+    want=-rw-r--r--
+    [ "$path" = ./usr/bin/kachirin ] && want=-rwxr-xr-x
+    [ "$mode" = "$want" ] || fail "$path has mode $mode, not $want"
+done <<<"$listing"
+echo "ok: $(basename "$deb"), Depends: $depends"
