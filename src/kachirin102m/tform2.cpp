@@ -12,6 +12,9 @@ TForm2::TForm2(QWidget* parent)
       Label1(new QLabel(QStringLiteral("時間になりました。"), this)),
       Button1(new QPushButton(QStringLiteral("OK"), this))
 {
+    setObjectName(QStringLiteral("Form2"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Button1->setObjectName(QStringLiteral("Button1"));
     setWindowTitle(QStringLiteral("Kachirin"));
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
     font.setPixelSize(12);

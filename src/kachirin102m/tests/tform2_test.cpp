@@ -1,0 +1,156 @@
+#include "kachirin102m/tform2.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+using kachirin::kachirin102m::TForm2;
+
+class TForm2Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void layout();
+    void oneWindowForManyExpiries();
+    void centredAtFirstShowingOnly();
+    void escapeLeavesItOpen();
+    void closeRequestHides_data();
+    void closeRequestHides();
+    void quitWhileOpen();
+
+private:
+    // What each expiry does to the window.
+    static void bringUp(TForm2& window);
+};
+
+void TForm2Test::initTestCase()
+{
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+}
+
+void TForm2Test::bringUp(TForm2& window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void TForm2Test::layout()
+{
+    TForm2 window;
+    QVERIFY(!window.isVisible());
+    QVERIFY(qobject_cast<QDialog*>(&window) == nullptr);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Kachirin"));
+    QCOMPARE(window.size(), QSize(153, 78));
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QCOMPARE(window.Label1->text(), QStringLiteral("時間になりました。"));
+    QCOMPARE(window.Label1->pos(), QPoint(32, 16));
+    QCOMPARE(window.Button1->text(), QStringLiteral("OK"));
+    QCOMPARE(window.Button1->geometry(), QRect(32, 40, 89, 25));
+    const Qt::WindowFlags flags = window.windowFlags();
+    QVERIFY(flags & Qt::WindowStaysOnTopHint);
+    QVERIFY(flags & Qt::CustomizeWindowHint);
+    QVERIFY(flags & Qt::WindowTitleHint);
+    QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                       Qt::WindowMaximizeButtonHint)));
+    QVERIFY(!window.testAttribute(Qt::WA_QuitOnClose));
+}
+
+void TForm2Test::oneWindowForManyExpiries()
+{
+    const auto countWindows = [] {
+        const QWidgetList all = QApplication::topLevelWidgets();
+        return std::count_if(all.begin(), all.end(), [](QWidget* w) { return qobject_cast<TForm2*>(w); });
+    };
+    TForm2 window;
+    for (int expiry = 0; expiry < 3; ++expiry) {
+        bringUp(window);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.isVisible());
+        QCOMPARE(countWindows(), 1);
+    }
+    window.Button1->click();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(countWindows(), 1);
+}
+
+void TForm2Test::centredAtFirstShowingOnly()
+{
+    TForm2 window;
+    bringUp(window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = window.screen()->geometry();
+    QVERIFY(qAbs(window.frameGeometry().center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(window.frameGeometry().center().y() - screen.center().y()) <= 1);
+
+    // Where the user left it, the next expiry shows it again.
+    const QPoint moved(17, 23);
+    window.move(moved);
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    QVERIFY(!window.isVisible());
+    bringUp(window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.pos(), moved);
+}
+
+void TForm2Test::escapeLeavesItOpen()
+{
+    TForm2 window;
+    bringUp(window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(QApplication::focusWidget(), window.Button1);
+    QTest::keyClick(window.Button1, Qt::Key_Escape);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(window.isVisible());
+    // Space presses the OK it has the focus on.
+    QTest::keyClick(window.Button1, Qt::Key_Space);
+    QVERIFY(!window.isVisible());
+}
+
+void TForm2Test::closeRequestHides_data()
+{
+    QTest::addColumn<bool>("fromWindowSystem");
+    QTest::newRow("from the window system") << true;
+    QTest::newRow("from the program") << false;
+}
+
+void TForm2Test::closeRequestHides()
+{
+    QFETCH(bool, fromWindowSystem);
+    QPointer<TForm2> window = new TForm2;
+    bringUp(*window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QPoint place = window->pos();
+    if (fromWindowSystem)
+        window->windowHandle()->close();
+    else
+        window->close();
+    QVERIFY(!window.isNull());
+    QVERIFY(!window->isVisible());
+    bringUp(*window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->pos(), place);
+    delete window;
+}
+
+void TForm2Test::quitWhileOpen()
+{
+    TForm2 window;
+    bringUp(window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, this, [] { QCoreApplication::exit(2); });
+    guard.start(5000);
+    QTimer::singleShot(0, this, [] { QCoreApplication::quit(); });
+    QCOMPARE(QApplication::exec(), 0);
+}
+
+QTEST_MAIN(TForm2Test)
+#include "tform2_test.moc"
