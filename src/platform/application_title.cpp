@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QSystemTrayIcon>
 #include <QWidget>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <cstdlib>
@@ -67,10 +68,13 @@ void ApplicationTitle::attach(QWidget* mainWindow)
 
 bool ApplicationTitle::eventFilter(QObject* watched, QEvent* event)
 {
-    // The native window may be made anew (first show, or a change of flags):
-    // its icon name is set again each time it appears.
-    if (watched == window_ && (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show))
+    if (watched == window_ && (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show)) {
         applyToX11Window();
+        // A change of window flags makes Qt replace the X window only after
+        // the show event, under the same QWindow: write the name once more then.
+        if (event->type() == QEvent::Show)
+            QMetaObject::invokeMethod(this, &ApplicationTitle::applyToX11Window, Qt::QueuedConnection);
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -88,7 +92,10 @@ void ApplicationTitle::applyToX11Window()
     // Qt keeps the icon text to itself once the window exists, so it is
     // written to the X server here. Not on X11: nothing to do.
     auto* x11 = qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr || window_ == nullptr || window_->internalWinId() == 0)
+    // The QWindow's id, not the widget's: Qt leaves the widget's stale when
+    // the native window is made anew.
+    QWindow* handle = window_ != nullptr ? window_->windowHandle() : nullptr;
+    if (x11 == nullptr || handle == nullptr || handle->handle() == nullptr)
         return;
     xcb_connection_t* connection = x11->connection();
     if (connection == nullptr)
@@ -97,7 +104,7 @@ void ApplicationTitle::applyToX11Window()
         netWmIconNameAtom_ = internAtom(connection, "_NET_WM_ICON_NAME");
         utf8StringAtom_ = internAtom(connection, "UTF8_STRING");
     }
-    const auto window = static_cast<std::uint32_t>(window_->internalWinId());
+    const auto window = static_cast<std::uint32_t>(handle->winId());
     const QByteArray utf8 = text_.toUtf8();
     if (netWmIconNameAtom_ != XCB_ATOM_NONE && utf8StringAtom_ != XCB_ATOM_NONE)
         setTextProperty(connection, window, netWmIconNameAtom_, utf8StringAtom_, utf8);

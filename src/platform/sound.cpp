@@ -100,6 +100,8 @@ void Sound::play(const QString& fileName)
         // Without this SDL installs its own SIGINT/SIGTERM handlers, and the
         // program would no longer end on SIGTERM.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // SDL's own messages would go to standard error; the chime logs nothing.
+        SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
         initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
     if (!initialised_)

@@ -47,6 +47,7 @@ TSpinEdit::TSpinEdit(std::int32_t minValue, std::int32_t maxValue, QWidget* pare
 {
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(editor_);
+    setSizePolicy(editor_->sizePolicy());
     editor_->setTextMargins(0, 0, kButtonWidth, 0);
     editor_->installEventFilter(this);
     // A spin button takes the focus into the field, as a click on the text would.
@@ -90,6 +91,16 @@ std::int32_t TSpinEdit::maxValue() const
 QLineEdit* TSpinEdit::editor() const
 {
     return editor_;
+}
+
+QSize TSpinEdit::sizeHint() const
+{
+    return editor_->sizeHint();
+}
+
+QSize TSpinEdit::minimumSizeHint() const
+{
+    return editor_->minimumSizeHint();
 }
 
 bool TSpinEdit::acceptsCharacter(QChar character)

@@ -28,6 +28,8 @@ public:
     [[nodiscard]] std::int32_t minValue() const;
     [[nodiscard]] std::int32_t maxValue() const;
     [[nodiscard]] QLineEdit* editor() const;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
 
     // Whether the key filter lets a typed character into the text.
     [[nodiscard]] static bool acceptsCharacter(QChar character);

@@ -1,0 +1,169 @@
+#include "platform/application.h"
+
+#include <QPixmap>
+#include <QSystemTrayIcon>
+#include <QtTest>
+#include <cstdlib>
+#include <xcb/xcb.h>
+
+using kachirin::platform::Application;
+
+namespace {
+
+// A connection of our own, so that what is read is what reached the server.
+class XServer {
+public:
+    XServer() : connection_(xcb_connect(nullptr, nullptr)) {}
+    ~XServer() { xcb_disconnect(connection_); }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    [[nodiscard]] bool ok() const { return xcb_connection_has_error(connection_) == 0; }
+    [[nodiscard]] xcb_connection_t* connection() const { return connection_; }
+
+    xcb_atom_t atom(const char* name) const
+    {
+        auto* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(qstrlen(name)), name),
+            nullptr);
+        const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return atom;
+    }
+
+    // The property's type name and bytes.
+    [[nodiscard]] QPair<QByteArray, QByteArray> property(WId window, const char* name) const
+    {
+        auto* reply =
+            xcb_get_property_reply(connection_,
+                                   xcb_get_property(connection_, 0, static_cast<xcb_window_t>(window),
+                                                    atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+                                   nullptr);
+        if (reply == nullptr)
+            return {};
+        const QByteArray value(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        const xcb_atom_t type = reply->type;
+        std::free(reply);
+        return {typeName(type), value};
+    }
+
+private:
+    [[nodiscard]] QByteArray typeName(xcb_atom_t type) const
+    {
+        auto* reply = xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, type), nullptr);
+        if (reply == nullptr)
+            return {};
+        const QByteArray name(xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply));
+        std::free(reply);
+        return name;
+    }
+
+    xcb_connection_t* connection_;
+};
+
+using Property = QPair<QByteArray, QByteArray>;
+
+} // namespace
+
+class ApplicationTitleX11Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void iconNameFollowsTheTitle();
+    void newNativeWindowGetsTheTitle();
+    void trayIconCarriesTheTitle();
+
+private:
+    XServer server_;
+};
+
+void ApplicationTitleX11Test::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QVERIFY(server_.ok());
+}
+
+void ApplicationTitleX11Test::iconNameFollowsTheTitle()
+{
+    auto& title = static_cast<Application*>(QCoreApplication::instance())->title();
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Kachirin Ver.1.02"));
+    title.attach(&window);
+    title.setText(QStringLiteral("Kachirin Ver.1.02")); // before the native window exists
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const WId id = window.windowHandle()->winId();
+
+    QTRY_COMPARE(server_.property(id, "_NET_WM_ICON_NAME"), Property("UTF8_STRING", "Kachirin Ver.1.02"));
+    QTRY_COMPARE(server_.property(id, "WM_ICON_NAME"), Property("STRING", "Kachirin Ver.1.02"));
+
+    const QString line = QStringLiteral("0:00:59① by Kachirin Ver.1.02");
+    title.setText(line);
+    QTRY_COMPARE(server_.property(id, "_NET_WM_ICON_NAME"), Property("UTF8_STRING", line.toUtf8()));
+    QTRY_COMPARE(server_.property(id, "WM_ICON_NAME"), Property("UTF8_STRING", line.toUtf8()));
+    title.setText(QStringLiteral("0:00:58① by Kachirin Ver.1.02"));
+    QTRY_COMPARE(server_.property(id, "_NET_WM_ICON_NAME").second,
+                 QByteArray("0:00:58① by Kachirin Ver.1.02"));
+
+    // The title bar keeps the window's own title.
+    QCOMPARE(server_.property(id, "_NET_WM_NAME").second, QByteArray("Kachirin Ver.1.02"));
+}
+
+void ApplicationTitleX11Test::newNativeWindowGetsTheTitle()
+{
+    auto& title = static_cast<Application*>(QCoreApplication::instance())->title();
+    QWidget window;
+    title.attach(&window);
+    title.setText(QStringLiteral("1:00:00② by Kachirin Ver.1.02"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(server_.property(window.windowHandle()->winId(), "_NET_WM_ICON_NAME").second,
+                 QByteArray("1:00:00② by Kachirin Ver.1.02"));
+
+    // Changing the flags makes Qt build a new native window.
+    window.setWindowFlags(window.windowFlags() | Qt::WindowStaysOnTopHint);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(server_.property(window.windowHandle()->winId(), "_NET_WM_ICON_NAME").second,
+                 QByteArray("1:00:00② by Kachirin Ver.1.02"));
+}
+
+void ApplicationTitleX11Test::trayIconCarriesTheTitle()
+{
+    // Stand in for a desktop's tray: own the tray selection of screen 0.
+    xcb_connection_t* c = server_.connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t owner = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, owner, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_set_selection_owner(c, owner, server_.atom("_NET_SYSTEM_TRAY_S0"), XCB_CURRENT_TIME);
+    xcb_flush(c);
+    QTRY_VERIFY(QSystemTrayIcon::isSystemTrayAvailable());
+
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    QApplication::setWindowIcon(QIcon(picture));
+    auto& title = static_cast<Application*>(QCoreApplication::instance())->title();
+    QWidget window;
+    title.attach(&window);
+    title.setText(QStringLiteral("0:00:10③ by Kachirin Ver.1.02"));
+    const auto trays = title.findChildren<QSystemTrayIcon*>();
+    QCOMPARE(trays.size(), 1);
+    QCOMPARE(trays.front()->toolTip(), QStringLiteral("0:00:10③ by Kachirin Ver.1.02"));
+    QCOMPARE(trays.front()->icon().cacheKey(), QApplication::windowIcon().cacheKey());
+    title.setText(QStringLiteral("0:00:09③ by Kachirin Ver.1.02"));
+    QCOMPARE(trays.front()->toolTip(), QStringLiteral("0:00:09③ by Kachirin Ver.1.02"));
+    xcb_destroy_window(c, owner);
+    xcb_flush(c);
+}
+
+int main(int argc, char** argv)
+{
+    Application app(argc, argv);
+    ApplicationTitleX11Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "application_title_x11_test.moc"

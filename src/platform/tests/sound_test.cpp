@@ -1,0 +1,269 @@
+#include "platform/sound.h"
+#include "wav_bytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using kachirin::platform::AudioClip;
+using kachirin::platform::defaultChime;
+using kachirin::platform::Sound;
+using kachirin::platform::test::pcm16;
+using kachirin::platform::test::wavBytes;
+
+namespace {
+
+// Samples no chime of ours contains, so that their bytes are easy to find.
+std::vector<std::int16_t> marker(std::int16_t base, std::size_t count)
+{
+    std::vector<std::int16_t> samples(count);
+    for (std::size_t i = 0; i < count; ++i)
+        samples[i] = static_cast<std::int16_t>(base + static_cast<std::int16_t>(i % 7));
+    return samples;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Points SDL at its disk driver, writing what it plays into a file of its own.
+class DiskAudio {
+public:
+    DiskAudio()
+    {
+        qputenv("SDL_AUDIODRIVER", "disk");
+        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(path()));
+    }
+    [[nodiscard]] QString path() const { return dir_.filePath(QStringLiteral("out.raw")); }
+    [[nodiscard]] QByteArray written() const { return readAll(path()); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+class SoundTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void lookupOrder_data();
+    void lookupOrder();
+    void badFilesGiveTheDefaultChime_data();
+    void badFilesGiveTheDefaultChime();
+    void playWritesTheSamples();
+    void missingFilePlaysTheDefaultChime();
+    void newPlayReplacesTheOldOne();
+    void noAudioDeviceIsSilent();
+
+private:
+    QTemporaryDir root_;
+    QString probe_ = QStringLiteral("sound_test_probe.wav");
+    QString beside_;
+    QString savedCwd_;
+};
+
+void SoundTest::initTestCase()
+{
+    QVERIFY(root_.isValid());
+    QCoreApplication::setApplicationName(QStringLiteral("kachirin"));
+    QCoreApplication::setOrganizationName(QStringLiteral("kachirin"));
+    for (const char* dir : {"cwd", "home/kachirin", "system/kachirin"})
+        QVERIFY(QDir(root_.path()).mkpath(QString::fromLatin1(dir)));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root_.filePath(QStringLiteral("home"))));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(root_.filePath(QStringLiteral("system"))));
+    beside_ = QDir(QCoreApplication::applicationDirPath()).filePath(probe_);
+    savedCwd_ = QDir::currentPath();
+}
+
+void SoundTest::init()
+{
+    QVERIFY(QDir::setCurrent(root_.filePath(QStringLiteral("cwd"))));
+}
+
+void SoundTest::cleanup()
+{
+    QFile::remove(beside_);
+    for (const char* dir : {"cwd", "home/kachirin", "system/kachirin"}) {
+        const QString path = QDir(root_.filePath(QString::fromLatin1(dir))).filePath(probe_);
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+    }
+    QDir::setCurrent(savedCwd_);
+    qunsetenv("SDL_AUDIODRIVER");
+    qunsetenv("SDL_DISKAUDIOFILE");
+}
+
+void SoundTest::lookupOrder_data()
+{
+    QTest::addColumn<QStringList>("holders"); // where a file of that name is
+    QTest::addColumn<QStringList>("folders"); // where a folder of that name is
+    QTest::addColumn<QString>("found");
+
+    const QStringList all{"cwd", "beside", "home", "system"};
+    QTest::newRow("current folder first") << all << QStringList() << "cwd";
+    QTest::newRow("then beside the program")
+        << QStringList{"beside", "home", "system"} << QStringList() << "beside";
+    QTest::newRow("then the user's data") << QStringList{"home", "system"} << QStringList() << "home";
+    QTest::newRow("then the system's data") << QStringList{"system"} << QStringList() << "system";
+    QTest::newRow("a folder of that name is passed over")
+        << QStringList{"home"} << QStringList{"cwd"} << "home";
+    QTest::newRow("nowhere") << QStringList() << QStringList() << "";
+}
+
+void SoundTest::lookupOrder()
+{
+    QFETCH(QStringList, holders);
+    QFETCH(QStringList, folders);
+    QFETCH(QString, found);
+
+    auto pathOf = [this](const QString& where) {
+        if (where == QLatin1String("beside"))
+            return beside_;
+        const QString dir = where == QLatin1String("cwd") ? where : where + QStringLiteral("/kachirin");
+        return QDir(root_.filePath(dir)).filePath(probe_);
+    };
+    for (const QString& where : holders)
+        QVERIFY(writeFile(pathOf(where), "x"));
+    for (const QString& where : folders)
+        QVERIFY(QDir().mkpath(pathOf(where)));
+
+    const QString expected = found.isEmpty() ? QString() : QFileInfo(pathOf(found)).absoluteFilePath();
+    QCOMPARE(Sound::locate(probe_), expected);
+}
+
+void SoundTest::badFilesGiveTheDefaultChime_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("empty") << "empty";
+    QTest::newRow("truncated") << "truncated";
+    QTest::newRow("not a WAV") << "text";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("larger than any chime") << "huge";
+    QTest::newRow("a named pipe") << "fifo";
+    QTest::newRow("unreadable") << "unreadable";
+}
+
+void SoundTest::badFilesGiveTheDefaultChime()
+{
+    QFETCH(QString, kind);
+    const QString path = root_.filePath(QStringLiteral("cwd/") + probe_);
+    const QByteArray good = wavBytes(22050, 1, 16, pcm16(marker(1000, 100)));
+
+    if (kind == QLatin1String("empty")) {
+        QVERIFY(writeFile(path, {}));
+    } else if (kind == QLatin1String("truncated")) {
+        QVERIFY(writeFile(path, good.left(good.size() - 10)));
+    } else if (kind == QLatin1String("text")) {
+        QVERIFY(writeFile(path, "RIFF? no, just words\n"));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("huge")) {
+        // A well-formed header over 33 MiB of (sparse) samples.
+        constexpr qint64 kData = 33 * 1024 * 1024;
+        QByteArray header = wavBytes(22050, 1, 16, {});
+        qToLittleEndian(static_cast<std::uint32_t>(kData), header.data() + 40);
+        qToLittleEndian(static_cast<std::uint32_t>(36 + kData), header.data() + 4);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(header);
+        QVERIFY(file.resize(header.size() + kData));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("unreadable")) {
+        if (::geteuid() == 0)
+            QSKIP("root reads files of mode 000");
+        QVERIFY(writeFile(path, good));
+        QVERIFY(QFile::setPermissions(path, {}));
+    }
+
+    // A bare name and the same file by its path alike. A named pipe with no
+    // writer would block a plain open; this returns at once.
+    QCOMPARE(Sound::clipFor(probe_), defaultChime());
+    QCOMPARE(Sound::clipFor(path), defaultChime());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+
+    // The same place holding a good file plays that file.
+    QVERIFY(writeFile(path, good));
+    QCOMPARE(Sound::clipFor(probe_).samples, marker(1000, 100));
+}
+
+void SoundTest::playWritesTheSamples()
+{
+    DiskAudio disk;
+    const std::vector<std::int16_t> samples = marker(3000, 4000);
+    QVERIFY(
+        writeFile(root_.filePath(QStringLiteral("cwd/") + probe_), wavBytes(22050, 1, 16, pcm16(samples))));
+
+    struct sigaction before {};
+    sigaction(SIGTERM, nullptr, &before);
+    Sound sound;
+    sound.play(probe_);
+    QTRY_VERIFY_WITH_TIMEOUT(disk.written().contains(pcm16(samples)), 10000);
+
+    // SDL must leave SIGTERM to the program.
+    struct sigaction after {};
+    sigaction(SIGTERM, nullptr, &after);
+    QVERIFY(after.sa_handler == before.sa_handler);
+}
+
+void SoundTest::missingFilePlaysTheDefaultChime()
+{
+    DiskAudio disk;
+    Sound sound;
+    sound.play(QStringLiteral("no_such_chime.wav"));
+    const AudioClip chime = defaultChime();
+    const std::vector<std::int16_t> opening(chime.samples.begin(), chime.samples.begin() + 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(disk.written().contains(pcm16(opening)), 10000);
+}
+
+void SoundTest::newPlayReplacesTheOldOne()
+{
+    DiskAudio disk;
+    const QString first = root_.filePath(QStringLiteral("first.wav"));
+    const QString second = root_.filePath(QStringLiteral("second.wav"));
+    std::vector<std::int16_t> longSound = marker(5000, 22050 * 4); // 4 s, ending in a tail of its own
+    const std::vector<std::int16_t> tail = marker(9000, 2000);
+    std::copy(tail.begin(), tail.end(), longSound.end() - 2000);
+    const std::vector<std::int16_t> shortSound = marker(7000, 2205);
+    QVERIFY(writeFile(first, wavBytes(22050, 1, 16, pcm16(longSound))));
+    QVERIFY(writeFile(second, wavBytes(22050, 1, 16, pcm16(shortSound))));
+
+    Sound sound;
+    sound.play(first);
+    QTRY_VERIFY_WITH_TIMEOUT(disk.written().contains(pcm16(marker(5000, 700))), 10000);
+    sound.play(second);
+    QTRY_VERIFY_WITH_TIMEOUT(disk.written().contains(pcm16(shortSound)), 10000);
+    // Queued behind the first, the second would come only after its tail.
+    QVERIFY(!disk.written().contains(pcm16(tail)));
+}
+
+void SoundTest::noAudioDeviceIsSilent()
+{
+    qputenv("SDL_AUDIODRIVER", "no-such-driver");
+    Sound sound;
+    sound.play(QStringLiteral("Chime.wav"));
+    sound.play(QStringLiteral("Chime.wav"));
+}
+
+QTEST_GUILESS_MAIN(SoundTest)
+#include "sound_test.moc"
