@@ -39,7 +39,11 @@ kp_show_log() {
 kp_wait_main() {
     local id
     id=$(xs_find_window 60 '^Kachirin Ver\.1\.02$') || { kp_show_log; fail "the main window did not appear"; }
-    wait_until 30 xs_focused_is "$id" || fail "the main window did not get the keyboard focus"
+    # openbox focuses a new window itself; ask once more should it not have.
+    if ! wait_until 10 xs_focused_is "$id"; then
+        xdotool windowactivate "$id" 2>/dev/null || true
+        wait_until 20 xs_focused_is "$id" || fail "the main window did not get the keyboard focus"
+    fi
     echo "$id"
 }
 
