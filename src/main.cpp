@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     int qtArgc = argc > 0 ? 1 : 0;
     char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     kachirin::platform::Application app(qtArgc, qtArgv);
-    QCoreApplication::setOrganizationName(QStringLiteral("kachirin"));
+    // No organisation name: it would add a level to the data folders (kachirin/kachirin).
     QCoreApplication::setApplicationName(QStringLiteral("kachirin"));
     // The fonts the windows were drawn with, by the nearest fonts at hand here.
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
