@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace kachirin::kachirin102 {
@@ -498,10 +499,17 @@ void TForm1::setTimerOn(bool on)
     // start() on a running timer would begin the period again.
     if (on == Timer1->isActive())
         return;
-    if (on)
-        Timer1->start();
-    else
+    if (!on) {
         Timer1->stop();
+        return;
+    }
+    Timer1->start();
+    // The handler that asked for the timer goes no further when none was given
+    // (a timer id of 0; isActive() does not tell).
+    if (Timer1->timerId() <= 0) {
+        Timer1->stop();
+        throw std::runtime_error("ﾀｲﾏｰを取得できません");
+    }
 }
 
 std::string TForm1::applicationTitle() const

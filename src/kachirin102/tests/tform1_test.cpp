@@ -390,6 +390,12 @@ void TForm1Test::timerSwitch()
     form_->setTimerOn(true);
     QVERIFY(form_->Timer1->remainingTime() > 900);
     form_->setTimerOn(false);
+
+    // A timer the system does not give is a failure of the handler that asked for it.
+    form_->Timer1->setInterval(-1);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("negative"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, form_->setTimerOn(true));
+    QVERIFY(!form_->timerOn());
 }
 
 void TForm1Test::countdownThroughWindow()

@@ -108,8 +108,8 @@ void TForm2Test::escapeLeavesItOpen()
     QTest::keyClick(window.Button1, Qt::Key_Escape);
     QTest::keyClick(&window, Qt::Key_Escape);
     QVERIFY(window.isVisible());
-    // Space presses the OK it has the focus on.
-    QTest::keyClick(window.Button1, Qt::Key_Space);
+    // Enter presses the OK it has the focus on, as Space does.
+    QTest::keyClick(window.Button1, Qt::Key_Return);
     QVERIFY(!window.isVisible());
 }
 
