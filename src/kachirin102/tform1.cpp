@@ -117,45 +117,21 @@ TForm1::TForm1(platform::ApplicationTitle& title, QWidget* parent)
                                                  SpinEdit6, SpinEdit7, SpinEdit8, SpinEdit9}
 {
     setObjectName(QStringLiteral("Form1"));
+    // clang-format off
     const std::array<std::pair<QObject*, const char*>, 37> names{{
-        {GroupBox1, "GroupBox1"},
-        {RadioButton1, "RadioButton1"},
-        {RadioButton2, "RadioButton2"},
+        {GroupBox1, "GroupBox1"}, {RadioButton1, "RadioButton1"}, {RadioButton2, "RadioButton2"},
         {RadioButton3, "RadioButton3"},
-        {SpinEdit1, "SpinEdit1"},
-        {SpinEdit2, "SpinEdit2"},
-        {SpinEdit3, "SpinEdit3"},
-        {SpinEdit4, "SpinEdit4"},
-        {SpinEdit5, "SpinEdit5"},
-        {SpinEdit6, "SpinEdit6"},
-        {SpinEdit7, "SpinEdit7"},
-        {SpinEdit8, "SpinEdit8"},
-        {SpinEdit9, "SpinEdit9"},
-        {Label1, "Label1"},
-        {Label2, "Label2"},
-        {Label3, "Label3"},
-        {Label4, "Label4"},
-        {Label5, "Label5"},
-        {Label6, "Label6"},
-        {Label7, "Label7"},
-        {Label8, "Label8"},
-        {Label9, "Label9"},
-        {Label10, "Label10"},
-        {Label11, "Label11"},
-        {Label12, "Label12"},
-        {Label13, "Label13"},
-        {Label14, "Label14"},
-        {Label15, "Label15"},
-        {Label16, "Label16"},
-        {CheckBox1, "CheckBox1"},
-        {Button1, "Button1"},
-        {Button2, "Button2"},
-        {Button3, "Button3"},
-        {Button4, "Button4"},
-        {Panel1, "Panel1"},
-        {Timer1, "Timer1"},
-        {sound_, "Sound"},
+        {SpinEdit1, "SpinEdit1"}, {SpinEdit2, "SpinEdit2"}, {SpinEdit3, "SpinEdit3"},
+        {SpinEdit4, "SpinEdit4"}, {SpinEdit5, "SpinEdit5"}, {SpinEdit6, "SpinEdit6"},
+        {SpinEdit7, "SpinEdit7"}, {SpinEdit8, "SpinEdit8"}, {SpinEdit9, "SpinEdit9"},
+        {Label1, "Label1"}, {Label2, "Label2"}, {Label3, "Label3"}, {Label4, "Label4"},
+        {Label5, "Label5"}, {Label6, "Label6"}, {Label7, "Label7"}, {Label8, "Label8"},
+        {Label9, "Label9"}, {Label10, "Label10"}, {Label11, "Label11"}, {Label12, "Label12"},
+        {Label13, "Label13"}, {Label14, "Label14"}, {Label15, "Label15"}, {Label16, "Label16"},
+        {CheckBox1, "CheckBox1"}, {Button1, "Button1"}, {Button2, "Button2"}, {Button3, "Button3"},
+        {Button4, "Button4"}, {Panel1, "Panel1"}, {Timer1, "Timer1"}, {sound_, "Sound"},
     }};
+    // clang-format on
     for (const auto& [object, name] : names)
         object->setObjectName(QLatin1String(name));
     setWindowTitle(fromUtf8(countdown::kApplicationTitle));
