@@ -49,6 +49,8 @@ TSpinEdit::TSpinEdit(std::int32_t minValue, std::int32_t maxValue, QWidget* pare
     setFocusProxy(editor_);
     setSizePolicy(editor_->sizePolicy());
     editor_->setTextMargins(0, 0, kButtonWidth, 0);
+    // Composed input would bypass the key filter; every key comes as a key press instead.
+    editor_->setAttribute(Qt::WA_InputMethodEnabled, false);
     editor_->installEventFilter(this);
     // A spin button takes the focus into the field, as a click on the text would.
     for (QToolButton* button : {up_, down_})
