@@ -71,7 +71,9 @@ QString Sound::locate(const QString& fileName)
         return {};
     if (fileName.contains(QLatin1Char('/')))
         return existingFile(fileName);
-    for (const QString& folder : {QDir::currentPath(), QCoreApplication::applicationDirPath()}) {
+    const QString programFolder =
+        QCoreApplication::instance() != nullptr ? QCoreApplication::applicationDirPath() : QString();
+    for (const QString& folder : {QDir::currentPath(), programFolder}) {
         if (folder.isEmpty())
             continue;
         if (QString found = existingFile(QDir(folder).filePath(fileName)); !found.isEmpty())
