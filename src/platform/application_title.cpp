@@ -26,7 +26,7 @@ std::uint32_t internAtom(xcb_connection_t* connection, const char* name)
     if (reply == nullptr)
         return XCB_ATOM_NONE;
     const std::uint32_t atom = reply->atom;
-    free(reply); // NOLINT: xcb hands out malloc'ed replies
+    std::free(reply); // xcb hands out malloc()ed replies
     return atom;
 }
 
