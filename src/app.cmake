@@ -10,6 +10,7 @@ add_subdirectory(kachirin102m)
 
 add_executable(kachirin main.cpp ${PROJECT_SOURCE_DIR}/resources/kachirin.qrc)
 set_target_properties(kachirin PROPERTIES AUTORCC ON RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/src)
+target_compile_definitions(kachirin PRIVATE KACHIRIN_APP_ID="${KACHIRIN_APP_ID}")
 target_link_libraries(kachirin PRIVATE kachirin102 kachirin102m platform countdown Qt6::Widgets)
 kachirin_target_settings(kachirin)
 

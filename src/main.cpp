@@ -4,6 +4,7 @@
 #include "platform/application.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QString>
 #include <exception>
@@ -40,6 +41,8 @@ int main(int argc, char** argv)
     kachirin::platform::Application app(qtArgc, qtArgv);
     // No organisation name: it would add a level to the data folders (kachirin/kachirin).
     QCoreApplication::setApplicationName(QStringLiteral("kachirin"));
+    // Ties the windows to the menu entry (Wayland's app id, startup notification).
+    QGuiApplication::setDesktopFileName(QStringLiteral(KACHIRIN_APP_ID));
     // The fonts the windows were drawn with, by the nearest fonts at hand here.
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
