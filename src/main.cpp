@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QString>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -28,6 +29,21 @@ int cannotBuild(const char* window, const char* reason)
     return 1;
 }
 
+QtMessageHandler previousHandler = nullptr;
+
+// Until both windows stand, a fatal message from Qt (no display, no platform
+// plugin) ends the program with exit code 1 rather than an abort.
+void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        if (previousHandler != nullptr)
+            previousHandler(type, context, message);
+        return;
+    }
+    std::cerr << "kachirin: the windows could not be built: " << message.toLocal8Bit().constData() << '\n';
+    std::_Exit(1);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -36,6 +52,7 @@ int main(int argc, char** argv)
     using kachirin::kachirin102m::TForm2;
 
     // The program takes no command line, Qt's own options included.
+    previousHandler = qInstallMessageHandler(startUpMessageHandler);
     int qtArgc = argc > 0 ? 1 : 0;
     char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     kachirin::platform::Application app(qtArgc, qtArgv);
@@ -63,6 +80,7 @@ int main(int argc, char** argv)
     } catch (...) {
         return cannotBuild(building, "unknown failure");
     }
+    qInstallMessageHandler(previousHandler);
     form1->setTimeUpWindow(form2.get());
     app.title().attach(form1.get());
 
