@@ -15,7 +15,6 @@
 #include "tick_clock.h"
 
 #include <QCheckBox>
-#include <QFont>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -61,10 +60,6 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     kachirin::platform::Application app(qtArgc, qtArgv);
-    QCoreApplication::setOrganizationName(QStringLiteral("kachirin"));
-    QCoreApplication::setApplicationName(QStringLiteral("kachirin"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
     app.title().setText(
         QString::fromUtf8(kachirin::countdown::kApplicationTitle.data(),
                           static_cast<qsizetype>(kachirin::countdown::kApplicationTitle.size())));

@@ -3,7 +3,6 @@
 #include "kachirin102m/tform2.h"
 #include "platform/application.h"
 
-#include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QString>
@@ -56,13 +55,8 @@ int main(int argc, char** argv)
     int qtArgc = argc > 0 ? 1 : 0;
     char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     kachirin::platform::Application app(qtArgc, qtArgv);
-    // No organisation name: it would add a level to the data folders (kachirin/kachirin).
-    QCoreApplication::setApplicationName(QStringLiteral("kachirin"));
     // Ties the windows to the menu entry (Wayland's app id, startup notification).
     QGuiApplication::setDesktopFileName(QStringLiteral(KACHIRIN_APP_ID));
-    // The fonts the windows were drawn with, by the nearest fonts at hand here.
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
     app.title().setText(
         QString::fromUtf8(kachirin::countdown::kApplicationTitle.data(),
                           static_cast<qsizetype>(kachirin::countdown::kApplicationTitle.size())));

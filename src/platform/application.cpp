@@ -2,11 +2,18 @@
 
 #include "message_box.h"
 
+#include <QFont>
 #include <exception>
 
 namespace kachirin::platform {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // No organisation name: it would add a level to the data folders (kachirin/kachirin).
+    setApplicationName(QStringLiteral("kachirin"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+}
 
 Application::~Application() = default;
 

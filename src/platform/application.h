@@ -8,6 +8,8 @@ namespace kachirin::platform {
 
 // The application object. A failure that escapes the handler of one event is
 // caught around that event and shown in the failure box; the program goes on.
+// It names the program "kachirin" (the data folders follow the name) and maps
+// the fonts the windows were designed with to the nearest ones installed.
 class Application : public QApplication {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Application)
