@@ -19,9 +19,13 @@ namespace kachirin::platform {
 namespace {
 
 #if QT_CONFIG(xcb)
-std::uint32_t internAtom(xcb_connection_t* connection, const char* name)
+xcb_intern_atom_cookie_t askAtom(xcb_connection_t* connection, const char* name)
 {
-    const auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(qstrlen(name)), name);
+    return xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(qstrlen(name)), name);
+}
+
+std::uint32_t atomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie)
+{
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
     if (reply == nullptr)
         return XCB_ATOM_NONE;
@@ -52,8 +56,11 @@ QString ApplicationTitle::text() const
 
 void ApplicationTitle::setText(const QString& text)
 {
+    if (text == text_ && trayDecided_)
+        return;
     text_ = text;
     apply();
+    decideTray();
 }
 
 void ApplicationTitle::attach(QWidget* mainWindow)
@@ -61,6 +68,9 @@ void ApplicationTitle::attach(QWidget* mainWindow)
     if (window_ != nullptr)
         window_->removeEventFilter(this);
     window_ = mainWindow;
+    // Looked up again for the new window, but not before it is first shown or
+    // titled: the look-up costs round trips that would delay the start.
+    trayDecided_ = false;
     if (window_ != nullptr)
         window_->installEventFilter(this);
     apply();
@@ -72,37 +82,49 @@ bool ApplicationTitle::eventFilter(QObject* watched, QEvent* event)
         applyToX11Window();
         // A change of window flags makes Qt replace the X window only after
         // the show event, under the same QWindow: write the name once more then.
+        // The tray is looked for then too, once the window is on its way.
         if (event->type() == QEvent::Show)
-            QMetaObject::invokeMethod(this, &ApplicationTitle::applyToX11Window, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    applyToX11Window();
+                    decideTray();
+                },
+                Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }
 
 void ApplicationTitle::apply()
 {
-    if (window_ != nullptr)
+    // Qt would write the name to the X server as well: once is enough. It is
+    // told only where our own write cannot reach (no native window, no X11).
+    if (!applyToX11Window() && window_ != nullptr)
         window_->setWindowIconText(text_);
-    applyToX11Window();
-    updateTray();
+    if (tray_ != nullptr)
+        tray_->setToolTip(text_);
 }
 
-void ApplicationTitle::applyToX11Window()
+bool ApplicationTitle::applyToX11Window()
 {
 #if QT_CONFIG(xcb)
-    // Qt keeps the icon text to itself once the window exists, so it is
-    // written to the X server here. Not on X11: nothing to do.
+    // Qt writes only _NET_WM_ICON_NAME, and not again to a native window made
+    // anew, so both names are written to the X server here.
     auto* x11 = qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     // The QWindow's id, not the widget's: Qt leaves the widget's stale when
     // the native window is made anew.
     QWindow* handle = window_ != nullptr ? window_->windowHandle() : nullptr;
     if (x11 == nullptr || handle == nullptr || handle->handle() == nullptr)
-        return;
+        return false;
     xcb_connection_t* connection = x11->connection();
     if (connection == nullptr)
-        return;
+        return false;
     if (netWmIconNameAtom_ == XCB_ATOM_NONE) {
-        netWmIconNameAtom_ = internAtom(connection, "_NET_WM_ICON_NAME");
-        utf8StringAtom_ = internAtom(connection, "UTF8_STRING");
+        // Both asked before either answer is awaited: one round trip.
+        const auto iconName = askAtom(connection, "_NET_WM_ICON_NAME");
+        const auto utf8String = askAtom(connection, "UTF8_STRING");
+        netWmIconNameAtom_ = atomOf(connection, iconName);
+        utf8StringAtom_ = atomOf(connection, utf8String);
     }
     const auto window = static_cast<std::uint32_t>(handle->winId());
     const QByteArray utf8 = text_.toUtf8();
@@ -114,22 +136,29 @@ void ApplicationTitle::applyToX11Window()
         setTextProperty(connection, window, XCB_ATOM_WM_ICON_NAME, XCB_ATOM_STRING, text_.toLatin1());
     else if (utf8StringAtom_ != XCB_ATOM_NONE)
         setTextProperty(connection, window, XCB_ATOM_WM_ICON_NAME, utf8StringAtom_, utf8);
-    xcb_flush(connection);
+    // Not flushed here: Qt flushes before it next waits, so the name goes out
+    // in one write with the repaint of the same tick.
+    return true;
+#else
+    return false;
 #endif
 }
 
-void ApplicationTitle::updateTray()
+void ApplicationTitle::decideTray()
 {
-    if (tray_ == nullptr) {
-        if (window_ == nullptr || !QSystemTrayIcon::isSystemTrayAvailable())
-            return;
-        const QIcon icon = window_->windowIcon();
-        if (icon.isNull())
-            return; // a tray icon without a picture would only show an empty slot
-        tray_ = new QSystemTrayIcon(icon, this);
-        tray_->show();
-    }
+    // Asking whether there is a tray is a round trip to the X server: it is
+    // asked once per attached window, not at every change of the text.
+    if (trayDecided_ || window_ == nullptr)
+        return;
+    trayDecided_ = true;
+    if (tray_ != nullptr || !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    const QIcon icon = window_->windowIcon();
+    if (icon.isNull())
+        return; // a tray icon without a picture would only show an empty slot
+    tray_ = new QSystemTrayIcon(icon, this);
     tray_->setToolTip(text_);
+    tray_->show();
 }
 
 } // namespace kachirin::platform

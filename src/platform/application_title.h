@@ -31,12 +31,14 @@ protected:
 
 private:
     void apply();
-    void applyToX11Window();
-    void updateTray();
+    // False where the name could not be written to an X window.
+    bool applyToX11Window();
+    void decideTray();
 
     QString text_;
     QPointer<QWidget> window_;
     QSystemTrayIcon* tray_ = nullptr;
+    bool trayDecided_ = false;
     std::uint32_t netWmIconNameAtom_ = 0;
     std::uint32_t utf8StringAtom_ = 0;
 };

@@ -73,6 +73,7 @@ private slots:
     void initTestCase();
     void iconNameFollowsTheTitle();
     void newNativeWindowGetsTheTitle();
+    void eachChangeIsWrittenOnce();
     void trayIconCarriesTheTitle();
 
 private:
@@ -128,6 +129,41 @@ void ApplicationTitleX11Test::newNativeWindowGetsTheTitle()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(server_.property(window.windowHandle()->winId(), "_NET_WM_ICON_NAME").second,
                  QByteArray("1:00:00② by Kachirin Ver.1.02"));
+}
+
+void ApplicationTitleX11Test::eachChangeIsWrittenOnce()
+{
+    auto& title = static_cast<Application*>(QCoreApplication::instance())->title();
+    QWidget window;
+    title.attach(&window);
+    title.setText(QStringLiteral("0:00:05① by Kachirin Ver.1.02"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
+    QTRY_COMPARE(server_.property(id, "_NET_WM_ICON_NAME").second,
+                 QByteArray("0:00:05① by Kachirin Ver.1.02"));
+
+    // Watch the window's properties from our own connection.
+    xcb_connection_t* c = server_.connection();
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &mask);
+    const xcb_atom_t iconName = server_.atom("_NET_WM_ICON_NAME"); // a round trip: the mask is in place
+    title.setText(QStringLiteral("0:00:04① by Kachirin Ver.1.02"));
+    QTRY_COMPARE(server_.property(id, "WM_ICON_NAME").second, QByteArray("0:00:04① by Kachirin Ver.1.02"));
+    QTest::qWait(50);            // room for a second write, were there one
+    server_.atom("UTF8_STRING"); // a round trip: every notice of the change has come in
+
+    int writes = 0;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+            reinterpret_cast<xcb_property_notify_event_t*>(event)->atom == iconName)
+            ++writes;
+        std::free(event);
+    }
+    QCOMPARE(writes, 1);
+    const std::uint32_t none = 0;
+    xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &none);
+    xcb_flush(c);
 }
 
 void ApplicationTitleX11Test::trayIconCarriesTheTitle()
