@@ -17,6 +17,20 @@ namespace {
 // Larger files are not read: no chime is that long.
 constexpr off_t kMaxFileBytes = 32 * 1024 * 1024;
 constexpr const char* kDataFolder = "kachirin";
+// The device period: short enough that the chime starts well within a tenth
+// of a second of the time-up, long enough not to run dry on a busy machine.
+constexpr int kPeriodMs = 20;
+
+// The power of two of frames nearest to kPeriodMs at that rate (SDL wants a
+// power of two): 512 at 22.05 kHz, 1024 at 44.1 or 48 kHz.
+Uint16 periodFrames(int sampleRate)
+{
+    const std::int64_t wanted = std::int64_t{sampleRate} * kPeriodMs / 1000;
+    int frames = 64;
+    while (frames < 4096 && frames * 3 / 2 < wanted)
+        frames *= 2;
+    return static_cast<Uint16>(frames);
+}
 
 QString existingFile(const QString& path)
 {
@@ -132,7 +146,7 @@ bool Sound::openDevice(const AudioClip& clip)
     wanted.freq = clip.sampleRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = static_cast<Uint8>(clip.channels);
-    wanted.samples = 1024;
+    wanted.samples = periodFrames(clip.sampleRate);
     wanted.callback = nullptr; // samples are queued
     // SDL converts to whatever the device takes.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
