@@ -1,6 +1,9 @@
 // The floor for the program's figures: a bare Qt 6 window of the main
 // window's size with one label. With --tick the label is rewritten once a
-// second by a precise timer, the least a counting display can cost.
+// second by a precise timer, the least a counting display can cost; with
+// --icon-name as well the window's icon name is rewritten with it, as a
+// countdown shown in the task bar must (the window manager answers each
+// change with properties of its own).
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
@@ -18,7 +21,12 @@ int main(int argc, char** argv)
     timer.setTimerType(Qt::PreciseTimer);
     timer.setInterval(1000);
     int count = 0;
-    QObject::connect(&timer, &QTimer::timeout, &label, [&] { label.setText(QString::number(++count)); });
+    const bool iconName = QCoreApplication::arguments().contains(QStringLiteral("--icon-name"));
+    QObject::connect(&timer, &QTimer::timeout, &label, [&] {
+        label.setText(QString::number(++count));
+        if (iconName)
+            window.setWindowIconText(QStringLiteral("0:00:%1 by Bare window").arg(count));
+    });
     if (QCoreApplication::arguments().contains(QStringLiteral("--tick")))
         timer.start();
     window.show();
