@@ -71,6 +71,7 @@ void ApplicationTitle::attach(QWidget* mainWindow)
     // Looked up again for the new window, but not before it is first shown or
     // titled: the look-up costs round trips that would delay the start.
     trayDecided_ = false;
+    trayAvailable_ = false;
     if (window_ != nullptr)
         window_->installEventFilter(this);
     apply();
@@ -92,6 +93,10 @@ bool ApplicationTitle::eventFilter(QObject* watched, QEvent* event)
                 },
                 Qt::QueuedConnection);
     }
+    // The picture may come only after the window is shown, to keep the
+    // decoding of it off the way to the first map.
+    if (watched == window_ && event->type() == QEvent::WindowIconChange)
+        showTray();
     return QObject::eventFilter(watched, event);
 }
 
@@ -136,8 +141,9 @@ bool ApplicationTitle::applyToX11Window()
         setTextProperty(connection, window, XCB_ATOM_WM_ICON_NAME, XCB_ATOM_STRING, text_.toLatin1());
     else if (utf8StringAtom_ != XCB_ATOM_NONE)
         setTextProperty(connection, window, XCB_ATOM_WM_ICON_NAME, utf8StringAtom_, utf8);
-    // Not flushed here: Qt flushes before it next waits, so the name goes out
-    // in one write with the repaint of the same tick.
+    // Qt does not flush on every turn of its loop: without this the name can
+    // wait for the next repaint.
+    xcb_flush(connection);
     return true;
 #else
     return false;
@@ -151,11 +157,21 @@ void ApplicationTitle::decideTray()
     if (trayDecided_ || window_ == nullptr)
         return;
     trayDecided_ = true;
-    if (tray_ != nullptr || !QSystemTrayIcon::isSystemTrayAvailable())
+    trayAvailable_ = tray_ != nullptr || QSystemTrayIcon::isSystemTrayAvailable();
+    showTray();
+}
+
+void ApplicationTitle::showTray()
+{
+    if (window_ == nullptr || !trayAvailable_)
         return;
     const QIcon icon = window_->windowIcon();
     if (icon.isNull())
         return; // a tray icon without a picture would only show an empty slot
+    if (tray_ != nullptr) {
+        tray_->setIcon(icon);
+        return;
+    }
     tray_ = new QSystemTrayIcon(icon, this);
     tray_->setToolTip(text_);
     tray_->show();

@@ -34,11 +34,13 @@ private:
     // False where the name could not be written to an X window.
     bool applyToX11Window();
     void decideTray();
+    void showTray();
 
     QString text_;
     QPointer<QWidget> window_;
     QSystemTrayIcon* tray_ = nullptr;
     bool trayDecided_ = false;
+    bool trayAvailable_ = false;
     std::uint32_t netWmIconNameAtom_ = 0;
     std::uint32_t utf8StringAtom_ = 0;
 };

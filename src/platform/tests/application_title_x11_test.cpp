@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <QtGui/qguiapplication_platform.h>
 #include <QtTest>
 #include <cstdlib>
 #include <xcb/xcb.h>
@@ -143,6 +144,11 @@ void ApplicationTitleX11Test::eachChangeIsWrittenOnce()
     QTRY_COMPARE(server_.property(id, "_NET_WM_ICON_NAME").second,
                  QByteArray("0:00:05① by Kachirin Ver.1.02"));
 
+    // Every write of the show done: what Qt still holds is sent and the server has it.
+    QCoreApplication::processEvents();
+    xcb_connection_t* qt = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
+
     // Watch the window's properties from our own connection.
     xcb_connection_t* c = server_.connection();
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -178,13 +184,15 @@ void ApplicationTitleX11Test::trayIconCarriesTheTitle()
     xcb_flush(c);
     QTRY_VERIFY(QSystemTrayIcon::isSystemTrayAvailable());
 
-    QPixmap picture(16, 16);
-    picture.fill(Qt::red);
-    QApplication::setWindowIcon(QIcon(picture));
     auto& title = static_cast<Application*>(QCoreApplication::instance())->title();
     QWidget window;
     title.attach(&window);
     title.setText(QStringLiteral("0:00:10③ by Kachirin Ver.1.02"));
+    // No picture yet: no tray icon until the program's picture is set.
+    QCOMPARE(title.findChildren<QSystemTrayIcon*>().size(), 0);
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    QApplication::setWindowIcon(QIcon(picture));
     const auto trays = title.findChildren<QSystemTrayIcon*>();
     QCOMPARE(trays.size(), 1);
     QCOMPARE(trays.front()->toolTip(), QStringLiteral("0:00:10③ by Kachirin Ver.1.02"));
