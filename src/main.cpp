@@ -13,10 +13,13 @@
 
 namespace {
 
+// Window icons up to 64 px cover task bars and title bars at 2x; the larger
+// renderings (menus, software centres) come from the icon theme, and decoding
+// them here would only delay the first showing.
 QIcon programIcon()
 {
     QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256})
+    for (const int size : {16, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/kachirin-") + QString::number(size) + QStringLiteral(".png"),
                      QSize(size, size));
     return icon;
