@@ -20,6 +20,16 @@ void cascadeBlock(Panel& panel, const PresetSnapshot& presets, int preset, int n
     writeDisplay(panel, presets.preset(preset));
 }
 
+// The stopped state with the selector back at preset 1, where both ways a
+// tick can end the countdown leave it.
+void stopAtPresetOne(Panel& panel)
+{
+    switchToStopped(panel);
+    clearSelectorFlag(panel, 2);
+    clearSelectorFlag(panel, 3);
+    selectPreset(panel, 1);
+}
+
 void writeTitle(Panel& panel)
 {
     for (int preset = 1; preset <= kPresetCount; ++preset) {
@@ -59,10 +69,7 @@ void tick(Panel& panel, Effects& effects)
     if (presets.preset(1).empty()) {
         panel.setTimerOn(false);
         effects.showSetOneMessage();
-        switchToStopped(panel);
-        clearSelectorFlag(panel, 2);
-        clearSelectorFlag(panel, 3);
-        selectPreset(panel, 1);
+        stopAtPresetOne(panel);
     }
 
     time.seconds -= 1;
@@ -84,12 +91,8 @@ void tick(Panel& panel, Effects& effects)
             clearSelectorFlag(panel, 3);
             selectPreset(panel, 1);
         }
-        if (panel.selectorFlag(3) && !panel.repeat() && time.empty()) {
-            switchToStopped(panel);
-            clearSelectorFlag(panel, 2);
-            clearSelectorFlag(panel, 3);
-            selectPreset(panel, 1);
-        }
+        if (panel.selectorFlag(3) && !panel.repeat() && time.empty())
+            stopAtPresetOne(panel);
     } else if (time.seconds < 0) {
         if (time.minutes != 0) {
             time.minutes -= 1;
