@@ -4,6 +4,7 @@
 #include "countdown/rules.h"
 #include "countdown/texts.h"
 #include "platform/application_title.h"
+#include "platform/handler.h"
 #include "platform/message_box.h"
 #include "platform/sound.h"
 #include "platform/tspinedit.h"
@@ -167,11 +168,12 @@ TForm1::TForm1(platform::ApplicationTitle& title, QWidget* parent)
     }
     updateAccessibleTime();
 
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    // A failure in a handler ends that handler and shows the failure box.
+    platform::connectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click, title_);
+    platform::connectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click, title_);
+    platform::connectHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click, title_);
+    platform::connectHandler(Button4, &QPushButton::clicked, this, &TForm1::Button4Click, title_);
+    platform::connectHandler(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer, title_);
     for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3})
         connect(radio, &QRadioButton::toggled, this, &TForm1::updateTabStops);
     updateTabStops();
@@ -480,8 +482,8 @@ void TForm1::setTimerOn(bool on)
         return;
     }
     Timer1->start();
-    // The handler that asked for the timer goes no further when none was given
-    // (a timer id of 0; isActive() does not tell).
+    // No timer given (a timer id of 0; isActive() does not tell): the handler
+    // that asked for it goes no further, and its wrapper shows the failure.
     if (Timer1->timerId() <= 0) {
         Timer1->stop();
         throw std::runtime_error("ﾀｲﾏｰを取得できません");
