@@ -1,8 +1,7 @@
 #include "application.h"
 
+#include "fonts.h"
 #include "handler.h"
-
-#include <QFont>
 
 namespace kachirin::platform {
 
@@ -10,8 +9,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     // No organisation name: it would add a level to the data folders (kachirin/kachirin).
     setApplicationName(QStringLiteral("kachirin"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    substituteDesignFonts();
 }
 
 Application::~Application() = default;

@@ -2,6 +2,7 @@
 #include "kachirin102/tform1.h"
 #include "kachirin102m/tform2.h"
 #include "platform/application_title.h"
+#include "platform/fonts.h"
 #include "platform/tspinedit.h"
 
 #include <QApplication>
@@ -61,8 +62,7 @@ private:
 
 void TForm1Test::initTestCase()
 {
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    kachirin::platform::substituteDesignFonts();
 }
 
 void TForm1Test::init()
