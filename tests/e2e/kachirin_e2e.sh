@@ -15,7 +15,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/program_env.sh"
 mkdir -p "$artifacts"
 
-app_title='Kachirin Ver.1.02'
+# The title the build gives the program (CMake sets it from project()).
+app_title=${KACHIRIN_TITLE:?KACHIRIN_TITLE is not set: run this test through ctest}
 xs_start 1280x800
 kp_start "$program" "$chime"
 main=$(kp_wait_main)
