@@ -1,8 +1,4 @@
 # The windows and the program. Both windows are built on the platform layer.
-if(NOT TARGET platform)
-    return()
-endif()
-
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 
 add_subdirectory(kachirin102)
@@ -17,9 +13,7 @@ kachirin_target_settings(kachirin)
 add_dependencies(kachirin kachirin-chime)
 
 # The chime is looked up beside the program, so a build runs with it in place.
-if(EXISTS ${PROJECT_SOURCE_DIR}/resources/Chime.wav)
-    add_custom_command(TARGET kachirin POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/resources/Chime.wav
-                $<TARGET_FILE_DIR:kachirin>/Chime.wav
-        VERBATIM)
-endif()
+add_custom_command(TARGET kachirin POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/resources/Chime.wav
+            $<TARGET_FILE_DIR:kachirin>/Chime.wav
+    VERBATIM)

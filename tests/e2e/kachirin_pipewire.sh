@@ -5,11 +5,10 @@
 # program sleeps; a restarted server, a server away at an expiry and a chime
 # module missing at an expiry are all got over by the next expiry.
 #   kachirin_pipewire.sh PROGRAM CHIME-MODULE CHIME
-# Exits 77 (skipped) when PROGRAM has not been built.
 set -euo pipefail
 program=$1 module=$2 chime=$3
-[ -x "$program" ] || { echo "kachirin is not built here: skipped"; exit 77; }
-[ -f "$module" ] || { echo "FAIL: no chime module at $module" >&2; exit 1; }
+[ -x "$program" ] || { echo "FAIL: the program '$program' is not built" >&2; exit 1; }
+[ -f "$module" ] || { echo "FAIL: the chime module '$module' is not built" >&2; exit 1; }
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xsession.sh
 . "$here/xsession.sh"
@@ -18,7 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=sound_server.sh
 . "$here/sound_server.sh"
 
-app_title='Kachirin Ver.1.02'
+app_title=${KACHIRIN_TITLE:?KACHIRIN_TITLE is not set: run this test through ctest}
 xs_start 1024x768
 ss_start
 echo "ok: PipeWire session up, playing into $(ss_sink)"
