@@ -108,7 +108,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void layOut();
@@ -129,7 +128,6 @@ private:
     std::array<platform::TSpinEdit*, 9> fields_;
     QPointer<QWidget> timeUpWindow_;
     countdown::Progress progress_;
-    bool placed_ = false;
 };
 
 } // namespace kachirin::kachirin102

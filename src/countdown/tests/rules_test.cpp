@@ -157,6 +157,21 @@ TEST(SetFieldValue, LimitsToTheFieldsRangeAndWritesPlainDecimal)
     }
 }
 
+TEST(SetFieldValue, NoLimitWhereMinimumEqualsMaximum)
+{
+    struct LimitCase {
+        std::int32_t min;
+        std::int32_t max;
+        std::int64_t value;
+        std::int64_t limited;
+    };
+    const LimitCase cases[] = {
+        {5, 5, 70, 70}, {5, 5, -2, -2}, {5, 5, 5, 5}, {0, 59, 60, 59}, {0, 59, -1, 0}, {0, 1, 2, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(limitToRange(c.value, c.min, c.max), c.limited) << c.min << ".." << c.max << " " << c.value;
+}
+
 struct DisplayCase {
     Time time;
     Texts texts;

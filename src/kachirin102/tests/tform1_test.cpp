@@ -2,6 +2,7 @@
 #include "kachirin102/tform1.h"
 #include "kachirin102m/tform2.h"
 #include "platform/application_title.h"
+#include "platform/fonts.h"
 #include "platform/tspinedit.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ private slots:
     void timerSwitch();
     void countdownThroughWindow();
     void setOneMessage();
+    void failingStartShowsFailureBox();
     void accessibleNames();
     void closingMainWindowEndsLoop();
 
@@ -60,8 +62,7 @@ private:
 
 void TForm1Test::initTestCase()
 {
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    kachirin::platform::substituteDesignFonts();
 }
 
 void TForm1Test::init()
@@ -444,6 +445,43 @@ void TForm1Test::setOneMessage()
     QCOMPARE(boxText, QStringLiteral("「設定①」は必ず時間を設定して下さい。"));
     QVERIFY(!form_->Timer1->isActive());
     QVERIFY(form_->Button1->isVisible());
+}
+
+void TForm1Test::failingStartShowsFailureBox()
+{
+    // The handler catches its own failure: under a plain QApplication an
+    // exception leaving the click would end this test.
+    showAndActivate();
+    title_->setText(QStringLiteral("0:00:59① by Kachirin Ver.1.02"));
+    form_->SpinEdit3->setValue(5);
+    form_->Timer1->setInterval(-1);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("negative"));
+    struct Box {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        qsizetype buttons = 0;
+        int open = 0;
+    } seen;
+    QTimer::singleShot(0, this, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        seen = {box->windowTitle(), box->text(), box->icon(), box->buttons().size(), 0};
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            seen.open += qobject_cast<QMessageBox*>(widget) != nullptr && widget->isVisible() ? 1 : 0;
+        box->close();
+    });
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(seen.title, QStringLiteral("0:00:59① by Kachirin Ver.1.02"));
+    QCOMPARE(seen.text, QStringLiteral("ﾀｲﾏｰを取得できません."));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, 1);
+    QCOMPARE(seen.open, 1);
+    // START ended where the timer failed: the timer is off and the buttons were not switched.
+    QVERIFY(!form_->Timer1->isActive());
+    QVERIFY(form_->Button1->isVisible() && !form_->Button2->isVisible());
+    QCOMPARE(form_->Label7->text(), QStringLiteral("05"));
 }
 
 void TForm1Test::accessibleNames()

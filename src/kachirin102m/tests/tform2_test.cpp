@@ -1,4 +1,5 @@
 #include "kachirin102m/tform2.h"
+#include "platform/fonts.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -31,7 +32,7 @@ private:
 
 void TForm2Test::initTestCase()
 {
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    kachirin::platform::substituteDesignFonts();
 }
 
 void TForm2Test::bringUp(TForm2& window)
