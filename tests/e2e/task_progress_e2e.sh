@@ -6,8 +6,8 @@
 #   task_progress_e2e.sh PROGRAM CHIME
 set -euo pipefail
 program=$1 chime=$2
-[ -n "$program" ] || { echo "kachirin is not built here: skipped"; exit 77; }
-[ -x "$program" ] || { echo "FAIL: $program is not built" >&2; exit 1; }
+[ -x "$program" ] || { echo "FAIL: the program '$program' is not built" >&2; exit 1; }
+app_id=${KACHIRIN_APP_ID:?KACHIRIN_APP_ID is not set: run this test through ctest}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xsession.sh
 . "$here/xsession.sh"
@@ -97,7 +97,7 @@ start_counting
 wait_until 40 ran_its_course "$spy" || { cat "$spy" >&2; fail "the XApp property did not run its course"; }
 wait_until 20 bash -c "grep -q 'boolean false' '$monitor'" || { cat "$monitor" >&2; fail "no hiding update"; }
 
-uri=application://invalid.kachirin.Kachirin.desktop
+uri=application://$app_id.desktop
 bad=$(updates | awk -v uri="$uri" '$1 != uri')
 [ -z "$bad" ] || fail "updates for another entry: $bad"
 # Each preset rises from 0 towards 1; the hand-over starts again near 0; the

@@ -271,11 +271,11 @@ TEST(TitleLine, DisplayTextsThenTheMarkOfThePreset)
 {
     PanelRecord panel;
     panel.display = {"0", "04", "59"};
-    EXPECT_EQ(titleLine(panel, 1), "0:04:59① by Kachirin Ver.1.02");
-    EXPECT_EQ(titleLine(panel, 2), "0:04:59② by Kachirin Ver.1.02");
-    EXPECT_EQ(titleLine(panel, 3), "0:04:59③ by Kachirin Ver.1.02");
+    EXPECT_EQ(titleLine(panel, 1), byTitle("0:04:59①"));
+    EXPECT_EQ(titleLine(panel, 2), byTitle("0:04:59②"));
+    EXPECT_EQ(titleLine(panel, 3), byTitle("0:04:59③"));
     panel.display = {"120", "75", "09"};
-    EXPECT_EQ(titleLine(panel, 1), "120:75:09① by Kachirin Ver.1.02");
+    EXPECT_EQ(titleLine(panel, 1), byTitle("120:75:09①"));
 }
 
 } // namespace

@@ -202,11 +202,11 @@ private:
         if (event == "tick") {
             static const char* marks[] = {"", "①", "②", "③"};
             const std::string line = p.display[0] + ":" + p.display[1] + ":" + p.display[2] +
-                                     marks[p.activePreset()] + " by Kachirin Ver.1.02";
+                                     marks[p.activePreset()] + byTitle("");
             if (p.title != line)
                 fail("title \"" + p.title + "\" after a tick, not \"" + line + '"');
         } else if (event == "CLEAR") {
-            if (p.title != "Kachirin Ver.1.02")
+            if (p.title != kApplicationTitle)
                 fail("title after CLEAR");
         } else if (p.title != titleBefore_) {
             fail("title changed");

@@ -1,4 +1,5 @@
 #include "countdown/rules.h"
+#include "countdown/texts.h"
 #include "kachirin102/tform1.h"
 #include "kachirin102m/tform2.h"
 #include "platform/application_title.h"
@@ -21,6 +22,9 @@
 using kachirin::kachirin102::TForm1;
 using kachirin::kachirin102m::TForm2;
 using kachirin::platform::TSpinEdit;
+
+// The application title, as the program has it.
+const QString kTitle = QString::fromUtf8(kachirin::countdown::kApplicationTitle);
 
 class TForm1Test : public QObject {
     Q_OBJECT
@@ -68,7 +72,7 @@ void TForm1Test::initTestCase()
 void TForm1Test::init()
 {
     title_ = std::make_unique<kachirin::platform::ApplicationTitle>();
-    title_->setText(QStringLiteral("Kachirin Ver.1.02"));
+    title_->setText(kTitle);
     form_ = std::make_unique<TForm1>(*title_);
 }
 
@@ -106,7 +110,7 @@ void TForm1Test::typeInto(TSpinEdit* field, const QString& text)
 void TForm1Test::startValues()
 {
     showAndActivate();
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Kachirin Ver.1.02"));
+    QCOMPARE(form_->windowTitle(), kTitle);
     QCOMPARE(form_->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     QCOMPARE(form_->font().pixelSize(), 12);
     const Qt::WindowFlags flags = form_->windowFlags();
@@ -412,7 +416,7 @@ void TForm1Test::countdownThroughWindow()
     // The real timer gives the first tick; the title line follows it.
     QTRY_COMPARE_WITH_TIMEOUT(form_->Label7->text(), QStringLiteral("01"), 2000);
     QCOMPARE(title_->text(), QString::fromStdString(kachirin::countdown::titleLine(*form_, 1)));
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Kachirin Ver.1.02"));
+    QCOMPARE(form_->windowTitle(), kTitle);
     QVERIFY(!timeUp.isVisible());
 
     // The expiry: the notice comes up and, with presets 2 and 3 empty, the countdown stops.
@@ -452,7 +456,7 @@ void TForm1Test::failingStartShowsFailureBox()
     // The handler catches its own failure: under a plain QApplication an
     // exception leaving the click would end this test.
     showAndActivate();
-    title_->setText(QStringLiteral("0:00:59① by Kachirin Ver.1.02"));
+    title_->setText(QStringLiteral("0:00:59① by ") + kTitle);
     form_->SpinEdit3->setValue(5);
     form_->Timer1->setInterval(-1);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("negative"));
@@ -473,7 +477,7 @@ void TForm1Test::failingStartShowsFailureBox()
         box->close();
     });
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
-    QCOMPARE(seen.title, QStringLiteral("0:00:59① by Kachirin Ver.1.02"));
+    QCOMPARE(seen.title, QStringLiteral("0:00:59① by ") + kTitle);
     QCOMPARE(seen.text, QStringLiteral("ﾀｲﾏｰを取得できません."));
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(seen.buttons, 1);
