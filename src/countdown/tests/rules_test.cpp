@@ -1,5 +1,5 @@
 #include "countdown/rules.h"
-#include "panel_record.h"
+#include "countdown/testing/panel_record.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
