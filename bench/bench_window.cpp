@@ -2,15 +2,19 @@
 // run in their real event loop with the real Timer1, and timed from outside
 // the countdown code.
 //   bench_window tick N      N ticks of Timer1 beside a default-precision QTimer
-//   bench_window expiry K    K expiries (preset 1 at 3 s, REPEAT on); the chime
-//                            is followed through SDL_DISKAUDIOFILE
-// Prints one JSON object of steady-clock times in ms from the start.
-#include "audio_watcher.h"
+//   bench_window expiry K [keep]
+//                            K expiries (preset 1 at 3 s, REPEAT on), the chime
+//                            played on whatever sound server SDL finds; with
+//                            keep, its device is kept open between chimes
+// Prints one JSON object of steady-clock times in ms from the start, and the
+// start itself on the steady clock (CLOCK_MONOTONIC), so that what others
+// saw (the first sample at the server) can be set beside them.
 #include "countdown/texts.h"
 #include "kachirin102/tform1.h"
 #include "kachirin102m/tform2.h"
 #include "map_watcher.h"
 #include "platform/application.h"
+#include "platform/sound.h"
 #include "platform/tspinedit.h"
 #include "tick_clock.h"
 
@@ -41,7 +45,7 @@ std::string msSince(Clock::time_point start, const std::vector<Clock::time_point
 
 int usage()
 {
-    std::fprintf(stderr, "usage: bench_window tick N | expiry K\n");
+    std::fprintf(stderr, "usage: bench_window tick N | expiry K [keep]\n");
     return 2;
 }
 
@@ -49,10 +53,13 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || std::atoi(argv[2]) <= 0)
+    if (argc < 3 || argc > 4 || std::atoi(argv[2]) <= 0)
         return usage();
     const bool tickMode = std::strcmp(argv[1], "tick") == 0;
     if (!tickMode && std::strcmp(argv[1], "expiry") != 0)
+        return usage();
+    const bool keepDevice = argc == 4 && std::strcmp(argv[3], "keep") == 0;
+    if (argc == 4 && (tickMode || !keepDevice))
         return usage();
     const auto count = static_cast<std::size_t>(std::atoi(argv[2]));
 
@@ -100,12 +107,14 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    const char* audioFile = std::getenv("SDL_DISKAUDIOFILE");
-    if (audioFile == nullptr || std::getenv("SDL_AUDIODRIVER") == nullptr) {
-        std::fprintf(stderr, "bench_window expiry needs SDL_AUDIODRIVER=disk and SDL_DISKAUDIOFILE\n");
-        return 2;
+    if (keepDevice) {
+        auto* sound = form1.findChild<kachirin::platform::Sound*>();
+        if (sound == nullptr) {
+            std::fprintf(stderr, "bench_window: the main window has no Sound\n");
+            return 2;
+        }
+        sound->setKeepsDevice(true);
     }
-    kachirin::bench::AudioWatcher audio(audioFile);
     kachirin::bench::MapWatcher maps(static_cast<std::uint32_t>(form2.winId()));
     if (!maps.ok()) {
         std::fprintf(stderr, "bench_window expiry needs an X display\n");
@@ -129,7 +138,8 @@ int main(int argc, char** argv)
         form1.Button1Click();
     });
     QApplication::exec();
-    std::printf("{\"expiries\":%s,\"maps\":%s,\"onsets\":%s}\n", msSince(start, expiries).c_str(),
-                msSince(start, maps.maps()).c_str(), msSince(start, audio.onsets()).c_str());
+    std::printf("{\"expiries\":%s,\"maps\":%s,\"start_monotonic_ms\":%.3f}\n", msSince(start, expiries).c_str(),
+                msSince(start, maps.maps()).c_str(),
+                std::chrono::duration<double, std::milli>(start.time_since_epoch()).count());
     return 0;
 }

@@ -2,7 +2,8 @@
 // its window of the given title; then, after HOLD ms, reads its resident
 // memory and ends it with SIGTERM.
 //   launch_probe TITLE HOLD_MS PROGRAM [ARGS...]
-// Prints {"mapped_ms":..., "rss_kb":..., "pss_kb":...}; exits 1 when no such
+// Prints {"mapped_ms":..., "rss_kb":..., "pss_kb":..., "private_kb":...}
+// (private: Private_Clean + Private_Dirty); exits 1 when no such
 // window is mapped within 30 s.
 #include <chrono>
 #include <csignal>
@@ -166,8 +167,9 @@ int main(int argc, char** argv)
     std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
     const long rss = smapsKb(pid, "Rss:");
     const long pss = smapsKb(pid, "Pss:");
+    const long privateKb = smapsKb(pid, "Private_Clean:") + smapsKb(pid, "Private_Dirty:");
     end(pid);
-    std::printf("{\"mapped_ms\":%.3f,\"rss_kb\":%ld,\"pss_kb\":%ld}\n",
-                std::chrono::duration<double, std::milli>(shown - started).count(), rss, pss);
+    std::printf("{\"mapped_ms\":%.3f,\"rss_kb\":%ld,\"pss_kb\":%ld,\"private_kb\":%ld}\n",
+                std::chrono::duration<double, std::milli>(shown - started).count(), rss, pss, privateKb);
     return 0;
 }

@@ -20,9 +20,6 @@ namespace {
 constexpr off_t kMaxFileBytes = 32 * 1024 * 1024;
 constexpr const char* kDataFolder = "kachirin";
 constexpr const char* kModuleName = "kachirin-chime.so";
-// Once every sample has gone to the device, the device's own period and the
-// sound server's buffer still have to play out before the device is closed.
-constexpr int kPlayOutMs = 250;
 
 QString existingFile(const QString& path)
 {
@@ -63,11 +60,7 @@ std::vector<std::uint8_t> readSmallFile(const QString& path)
 
 Sound::Sound(QObject* parent) : Sound(QString(), parent) {}
 
-Sound::Sound(QString modulePath, QObject* parent) : QObject(parent), modulePath_(std::move(modulePath))
-{
-    releaseTimer_.setSingleShot(true);
-    connect(&releaseTimer_, &QTimer::timeout, this, &Sound::releaseWhenPlayedOut);
-}
+Sound::Sound(QString modulePath, QObject* parent) : QObject(parent), modulePath_(std::move(modulePath)) {}
 
 Sound::~Sound()
 {
@@ -124,15 +117,25 @@ void Sound::play(const QString& fileName)
     // ever; the next play looks for it again.
     if (!loadModule())
         return;
-    if (!start(clipFor(fileName)) && !start(defaultChime()))
-        return;
-    if (!keepsDevice_)
-        releaseTimer_.start(module_->queuedMs() + kPlayOutMs);
+    // The file's sound, and the built-in chime should no device open for it.
+    const AudioClip clip = clipFor(fileName);
+    const AudioClip fallback = defaultChime();
+    const ChimeClip clips[] = {
+        {clip.samples.data(), clip.samples.size(), clip.sampleRate, clip.channels},
+        {fallback.samples.data(), fallback.samples.size(), fallback.sampleRate, fallback.channels}};
+    module_->play(clips, clip == fallback ? 1 : 2);
 }
 
 bool Sound::holdsDevice() const
 {
-    return module_ != nullptr && module_->queuedMs() >= 0;
+    return module_ != nullptr && module_->busy();
+}
+
+void Sound::setKeepsDevice(bool keeps)
+{
+    keepsDevice_ = keeps;
+    if (module_ != nullptr)
+        module_->setKeepsDevice(keeps);
 }
 
 bool Sound::loadModule()
@@ -149,21 +152,8 @@ bool Sound::loadModule()
         return false;
     library_ = std::move(library);
     module_ = module;
+    module_->setKeepsDevice(keepsDevice_);
     return true;
-}
-
-bool Sound::start(const AudioClip& clip)
-{
-    return module_->play(clip.samples.data(), clip.samples.size(), clip.sampleRate, clip.channels);
-}
-
-void Sound::releaseWhenPlayedOut()
-{
-    const int queued = module_->queuedMs();
-    if (queued > 0)
-        releaseTimer_.start(queued + kPlayOutMs);
-    else
-        module_->release();
 }
 
 } // namespace kachirin::platform

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <memory>
 
 class QLibrary;
@@ -15,9 +14,10 @@ struct ChimeModule;
 
 // The chime. Plays through the chime module (kachirin-chime.so, over SDL's
 // audio), loaded at the first play, so that nothing of the sound system is
-// loaded before. The device is opened for each chime and let go once it has
-// played out; a new play cuts off the one still playing. Whatever fails (the
-// module, the audio system, the device) is tried again at the next play.
+// loaded before. The device is opened for each chime, on the module's own
+// thread, and let go once it has played out; a new play starts the chime
+// again from the beginning. Whatever fails (the module, the audio system,
+// the device) is tried again at the next play.
 class Sound : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Sound)
@@ -39,7 +39,7 @@ public:
 
     // Keeps the device open after a chime, as a measure of what opening it
     // per chime costs. Off by default.
-    void setKeepsDevice(bool keeps) { keepsDevice_ = keeps; }
+    void setKeepsDevice(bool keeps);
 
     // A bare name is looked for in the current folder, beside the program,
     // then in the data folders (the user's before the system's). A name with
@@ -55,13 +55,10 @@ public:
 
 private:
     bool loadModule();
-    bool start(const AudioClip& clip);
-    void releaseWhenPlayedOut();
 
     QString modulePath_;
     std::unique_ptr<QLibrary> library_;
     const ChimeModule* module_ = nullptr;
-    QTimer releaseTimer_;
     bool keepsDevice_ = false;
 };
 

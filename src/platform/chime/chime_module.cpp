@@ -1,11 +1,12 @@
 // The entry of kachirin-chime.so: the table of chime_module.h over one
-// ChimePlayer, used from the program's user-interface thread only.
+// ChimePlayer.
 #include "platform/chime_module.h"
 
 #include "chime_player.h"
 
 namespace {
 
+using kachirin::platform::ChimeClip;
 using kachirin::platform::ChimeModule;
 using kachirin::platform::chime::ChimePlayer;
 
@@ -15,14 +16,19 @@ ChimePlayer& player()
     return instance;
 }
 
-bool play(const std::int16_t* samples, std::size_t count, int sampleRate, int channels)
+void play(const ChimeClip* clips, std::size_t count)
 {
-    return player().play(samples, count, sampleRate, channels);
+    player().play(clips, count);
 }
 
-int queuedMs()
+bool busy()
 {
-    return player().queuedMs();
+    return player().busy();
+}
+
+void setKeepsDevice(bool keeps)
+{
+    player().setKeepsDevice(keeps);
 }
 
 void release()
@@ -30,7 +36,7 @@ void release()
     player().release();
 }
 
-constexpr ChimeModule kModule{kachirin::platform::kChimeAbi, &play, &queuedMs, &release};
+constexpr ChimeModule kModule{kachirin::platform::kChimeAbi, &play, &busy, &setKeepsDevice, &release};
 
 } // namespace
 

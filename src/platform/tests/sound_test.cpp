@@ -289,8 +289,9 @@ void SoundTest::failedAudioStartIsTriedAgain()
     Sound sound(module_, nullptr);
     qputenv("SDL_AUDIODRIVER", "no-such-driver");
     sound.play(file);
+    QTRY_VERIFY_WITH_TIMEOUT(!sound.holdsDevice(), 10000);
     sound.play(file);
-    QVERIFY(!sound.holdsDevice());
+    QTRY_VERIFY_WITH_TIMEOUT(!sound.holdsDevice(), 10000);
 
     DiskAudio disk;
     sound.play(file);
