@@ -14,7 +14,9 @@ installed_files() {
         share/icons/hicolor/64x64/apps/kachirin.png \
         share/icons/hicolor/128x128/apps/kachirin.png \
         share/icons/hicolor/256x256/apps/kachirin.png \
-        share/doc/kachirin/copyright |
+        share/doc/kachirin/copyright \
+        share/doc/kachirin/changelog.gz \
+        share/man/man1/kachirin.1.gz |
         LC_ALL=C sort
 }
 
