@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "accessibility.h"
 #include "message_box.h"
 
 #include <QFont>
@@ -13,6 +14,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationName(QStringLiteral("kachirin"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    installAccessibility();
 }
 
 Application::~Application() = default;
