@@ -109,7 +109,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void layOut();
@@ -128,7 +127,6 @@ private:
     platform::Sound* const sound_;
     std::array<platform::TSpinEdit*, 9> fields_;
     QPointer<QWidget> timeUpWindow_;
-    bool placed_ = false;
 };
 
 } // namespace kachirin::kachirin102

@@ -7,6 +7,7 @@ phrase while counting and the notice's event at each expiry.
 Preset 1 is set to 3 seconds and preset 2 to 2 seconds, so the notice comes up
 at the first expiry and is told again at the second, while it is still up."""
 
+import os
 import subprocess
 import sys
 import time
@@ -14,7 +15,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-MAIN_TITLE = "Kachirin Ver.1.02"
+MAIN_TITLE = os.environ["KACHIRIN_TITLE"]  # set by CMake from project()
 NOTICE_TITLE = "Kachirin"
 NOTICE_TEXT = "時間になりました。"
 FIELDS = [f"設定{mark} {unit}" for mark in "①②③" for unit in ("時間", "分", "秒")]

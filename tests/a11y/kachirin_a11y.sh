@@ -3,11 +3,12 @@
 # switched on as the desktop does it (a11y_session.sh), and pyatspi reading the
 # tree and listening to the events (a11y_check.py).
 #   kachirin_a11y.sh PROGRAM
-# Exits 77 (skipped) when PROGRAM is "": this tree has no kachirin target.
 set -euo pipefail
 program=$1
-[ -n "$program" ] || { echo "kachirin is not built here: skipped"; exit 77; }
-[ -x "$program" ] || { echo "FAIL: $program is not built" >&2; exit 1; }
+[ -x "$program" ] || { echo "FAIL: the program '$program' is not built" >&2; exit 1; }
+# The title the build gives the program (CMake sets it from project()).
+: "${KACHIRIN_TITLE:?KACHIRIN_TITLE is not set: run this test through ctest}"
+export KACHIRIN_TITLE
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../e2e/xsession.sh
 . "$here/../e2e/xsession.sh"

@@ -1,5 +1,6 @@
 #include "kachirin102m/tform2.h"
 #include "platform/accessibility.h"
+#include "platform/fonts.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -36,7 +37,7 @@ private:
 
 void TForm2Test::initTestCase()
 {
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    kachirin::platform::substituteDesignFonts();
 }
 
 void TForm2Test::bringUp(TForm2& window)
