@@ -49,15 +49,18 @@ hide_timeup() {
 }
 
 # 1. Heard at an expiry, named as desktop mixers show it.
+seen=$XS_TMP/streams.txt
+: >"$seen"
+ss_watch_streams "$KP_PID" "$seen"
 kp_start_preset1 2
-xs_find_window 30 '^Kachirin$' >/dev/null || { kp_show_log; fail "no time-up window"; }
-timeup=$(xs_find_window 5 '^Kachirin$')
-wait_until 20 ss_has_stream "$KP_PID" || { kp_show_log; fail "no stream of the program on the server"; }
-streams=$(ss_streams_of "$KP_PID")
+timeup=$(xs_find_window 30 '^Kachirin$') || { kp_show_log; fail "no time-up window"; }
+wait_until 20 test -s "$seen" || { kp_show_log; fail "no stream of the program on the server"; }
+ss_stop_pid "$SS_WATCH_PID"
+streams=$(cat "$seen")
 for want in 'application.name = "Kachirin"' 'media.name = "Chime"' 'application.icon_name = "kachirin"'; do
     grep -qF "$want" <<<"$streams" || { echo "$streams" >&2; fail "the stream lacks $want"; }
 done
-echo "ok: the stream shows as $(grep -E 'application.name|media.name|icon_name' <<<"$streams" | tr -s ' \t\n' ' ')"
+echo "ok: the stream shows as $(grep -E 'application.name|media.name|icon_name' <<<"$streams" | sort -u | tr -s ' \t\n' ' ')"
 wait_until 20 ss_heard || fail "the first chime was not heard"
 echo "ok: first chime heard ($(ss_heard_bytes) bytes of sound)"
 grep -q libSDL2 "/proc/$KP_PID/maps" || fail "SDL was never loaded, yet something played"

@@ -111,6 +111,18 @@ ss_streams_of() {
 ss_has_stream() { [ -n "$(ss_streams_of "$1")" ]; }
 ss_no_stream() { [ -z "$(ss_streams_of "$1")" ]; }
 
+# ss_watch_streams PID FILE: from now on, what ss_streams_of PID shows is
+# added to FILE, so that a short stream is caught on a busy machine; sets
+# SS_WATCH_PID.
+ss_watch_streams() {
+    while :; do
+        ss_streams_of "$1" >>"$2"
+        sleep 0.05
+    done &
+    SS_WATCH_PID=$!
+    xs_track "$SS_WATCH_PID"
+}
+
 # ss_switches PID: context switches so far of all the process's threads.
 ss_switches() {
     cat /proc/"$1"/task/*/status 2>/dev/null |
