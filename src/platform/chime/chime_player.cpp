@@ -113,9 +113,13 @@ void ChimePlayer::run()
         // A play that came while letting go starts afresh.
         if (pending_.empty() || stopping_) {
             running_ = false;
-            return;
+            break;
         }
     }
+    lock.unlock();
+    // SDL keeps an error text per thread, freed by itself only for threads
+    // it started.
+    SDL_TLSCleanup();
 }
 
 // Plays what is asked until the last chime has played out; holds the lock
