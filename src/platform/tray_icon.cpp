@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusServiceWatcher>
+#include <QDBusVariant>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -68,6 +70,21 @@ QWidget* xembedTrayWidget()
         return w->objectName() == QLatin1String("QSystemTrayIconSys") && w->isVisible();
     });
     return found != windows.end() ? *found : nullptr;
+}
+
+// Qt settles for the D-Bus tray or for XEmbed once, at its first look for a
+// tray, by whether a status-notifier host is there: asked the same here, just
+// before, so that each kind of tray is followed its own way only.
+bool statusNotifierHostRegistered(const QDBusConnection& bus)
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kStatusNotifierWatcher, QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << kStatusNotifierWatcher << QStringLiteral("IsStatusNotifierHostRegistered");
+    const QDBusMessage reply = bus.call(get, QDBus::Block, 2000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toBool();
 }
 
 #if QT_CONFIG(xcb)
@@ -161,7 +178,11 @@ void TrayIcon::followTray()
     if (const std::optional<QDBusConnection> bus = SessionBus::connection()) {
         watcher_ = new QDBusServiceWatcher(kStatusNotifierWatcher, *bus,
                                            QDBusServiceWatcher::WatchForRegistration, this);
-        connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this, [this] { again_->start(); });
+        connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+            if (dbusTray_)
+                again_->start();
+        });
+        dbusTray_ = statusNotifierHostRegistered(*bus);
     }
 }
 
@@ -174,7 +195,8 @@ bool TrayIcon::nativeEventFilter(const QByteArray& eventType, void* message, qin
     if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
         return false;
     const auto* client = static_cast<const xcb_client_message_event_t*>(message);
-    if (client->type == managerAtom_ && client->format == 32 && client->data.data32[1] == selectionAtom_)
+    if (client->type == managerAtom_ && client->format == 32 && client->data.data32[1] == selectionAtom_ &&
+        !dbusTray_)
         again_->start(); // after Qt has taken the new tray in as well
 #else
     Q_UNUSED(eventType);

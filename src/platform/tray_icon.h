@@ -67,6 +67,9 @@ private:
     int remaining_ = -1;
     bool looking_ = false;
     bool available_ = false;
+    // Qt shows the icon through a D-Bus tray (else XEmbed): followed by the
+    // watcher's name, else by the X tray selection.
+    bool dbusTray_ = false;
     std::uint32_t managerAtom_ = 0;
     std::uint32_t selectionAtom_ = 0;
 };

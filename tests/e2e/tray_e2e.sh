@@ -108,7 +108,17 @@ if [ "$host" = tint2 ]; then
     sleep 1 # the program has looked for a tray and found none
     start_host
 fi
-wait_until 60 icon_there || { cat "$XS_TMP/host.log" >&2; kp_show_log; fail "no tray icon in $host"; }
+# What the session has, for a failure.
+tray_state() {
+    echo "--- tray state" >&2
+    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+        string:RegisteredStatusNotifierItems >&2 || true
+    xwininfo -root -tree | grep -E 'kachirin|tint2|xfce4-panel' >&2 || true
+    grep -v WARNING "$XS_TMP/host.log" | tail -n 20 >&2 || true
+    kp_show_log
+}
+wait_until 60 icon_there || { tray_state; fail "no tray icon in $host"; }
 echo "ok: the tray icon is in $host"
 
 # ---- the picture while counting: 設定① = 40 s, so each tick is one step of the pie
@@ -177,7 +187,7 @@ xfce4-panel) wait_until 20 bash -c "! dbus-send --session --print-reply --dest=o
         /StatusNotifierWatcher org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1" || fail "the tray did not go" ;;
 esac
 start_host
-wait_until 60 icon_there || { kp_show_log; fail "the tray icon did not come back after $host restarted"; }
+wait_until 60 icon_there || { tray_state; fail "the tray icon did not come back after $host restarted"; }
 echo "ok: the tray icon came back when $host restarted"
 kp_alive || fail "the program ended"
 echo "tray ($host): all checks passed"
