@@ -1,5 +1,7 @@
 #include "tform2.h"
 
+#include "platform/notice_window.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -21,6 +23,8 @@ TForm2::TForm2(QWidget* parent)
     setFont(font);
     // Closing the notice never ends the program, whatever else is open.
     setAttribute(Qt::WA_QuitOnClose, false);
+    // A notice: no task-bar entry of its own, no minimise, maximise or resize.
+    new platform::NoticeWindow(*this);
 
     Label1->move(32, 16);
     Label1->adjustSize();
