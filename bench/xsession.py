@@ -2,11 +2,18 @@
 every process started in it, each stopped by its process id."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
 import time
 from pathlib import Path
+
+
+def application_title(build):
+    """The application title a configured build has, from its generated countdown/version.h."""
+    header = Path(build) / "src" / "countdown" / "generated" / "countdown" / "version.h"
+    return re.search(r'kApplicationTitle = "([^"]*)"', header.read_text(encoding="utf-8")).group(1)
 
 
 class Session:

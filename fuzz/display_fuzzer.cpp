@@ -1,18 +1,19 @@
 // Arbitrary field texts and commands on a plain panel: every display text
 // must read back as the whole number of 0 or more it was written from, in its
 // form, and the panel must stay in one of its two states.
-#include "checking_effects.h"
 #include "countdown/operations.h"
 #include "countdown/rules.h"
+#include "countdown/testing/invariants.h"
+#include "countdown/testing/panel_record.h"
+#include "countdown/testing/recording_effects.h"
 #include "countdown/texts.h"
-#include "plain_panel.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -20,19 +21,31 @@
 namespace {
 
 using kachirin::countdown::Button;
-using kachirin::countdown::DisplayItem;
-using kachirin::fuzz::PlainPanel;
+using kachirin::countdown::test::PanelRecord;
+using kachirin::countdown::test::RecordingEffects;
+using kachirin::countdown::test::TitleEvent;
 
-[[noreturn]] void fail(const PlainPanel& panel, const char* what)
+[[noreturn]] void fail(const PanelRecord& panel, const std::string& what)
 {
-    std::fprintf(stderr,
-                 "%s\n  display \"%s\" \"%s\" \"%s\" timer %d selectors %d%d%d title \"%s\"\n  fields:", what,
-                 panel.display[0].c_str(), panel.display[1].c_str(), panel.display[2].c_str(), panel.timer,
-                 panel.selectors[0], panel.selectors[1], panel.selectors[2], panel.title.c_str());
-    for (const auto& f : panel.fields)
-        std::fprintf(stderr, " \"%s\"", f.c_str());
-    std::fprintf(stderr, "\n");
+    std::cerr << what << "\n  panel: ";
+    PrintTo(panel, &std::cerr);
+    std::cerr << std::endl;
     std::abort();
+}
+
+// The invariants after every event; the display read back as seconds.
+std::int64_t checkPanel(const PanelRecord& panel, const RecordingEffects& effects)
+{
+    if (const std::string fault = checkInvariants(panel, effects); !fault.empty())
+        fail(panel, fault);
+    const kachirin::countdown::Time time = kachirin::countdown::readDisplay(panel);
+    return std::int64_t{time.hours} * 3600 + std::int64_t{time.minutes} * 60 + time.seconds;
+}
+
+void requireTitle(const PanelRecord& panel, TitleEvent event, const std::string& before)
+{
+    if (const std::string fault = kachirin::countdown::test::checkTitle(panel, event, before); !fault.empty())
+        fail(panel, fault);
 }
 
 bool allOf(std::string_view s, std::string_view set)
@@ -79,45 +92,6 @@ std::int32_t expectedRead(std::string_view text, std::int32_t minValue)
     return static_cast<std::int32_t>(value);
 }
 
-// Reads a display text back and checks that it is written in its form.
-std::int64_t checkedDisplayValue(const PlainPanel& panel, DisplayItem item)
-{
-    const std::string& text = panel.display[static_cast<std::size_t>(item)];
-    if (!allOf(text, "0123456789"))
-        fail(panel, "display text is no whole number of 0 or more");
-    const std::int32_t value = kachirin::countdown::readValue(text);
-    const std::string written = item == DisplayItem::Hours ? kachirin::countdown::plainDecimal(value)
-                                                           : kachirin::countdown::twoDigit(value);
-    if (written != text)
-        fail(panel, "display text not in its form");
-    return value;
-}
-
-std::int64_t checkPanel(const PlainPanel& panel)
-{
-    const std::int64_t hours = checkedDisplayValue(panel, DisplayItem::Hours);
-    const std::int64_t minutes = checkedDisplayValue(panel, DisplayItem::Minutes);
-    const std::int64_t seconds = checkedDisplayValue(panel, DisplayItem::Seconds);
-    if (panel.selectors[0] + panel.selectors[1] + panel.selectors[2] != 1)
-        fail(panel, "not exactly one preset selected");
-    const std::array<bool, 4> running{false, true, false, false};
-    const std::array<bool, 4> stopped{true, false, true, true};
-    if (panel.visible != (panel.timer ? running : stopped))
-        fail(panel, "button set does not match the timer");
-    if (panel.timer && kachirin::countdown::displayAtZero(panel))
-        fail(panel, "running with the display at zero");
-    return hours * 3600 + minutes * 60 + seconds;
-}
-
-void checkTitleLine(const PlainPanel& panel)
-{
-    for (int preset = 1; preset <= kachirin::countdown::kPresetCount; ++preset) {
-        if (panel.selectors[static_cast<std::size_t>(preset - 1)] &&
-            panel.title != kachirin::countdown::titleLine(panel, preset))
-            fail(panel, "title line does not match the display");
-    }
-}
-
 // The input read front to back, one byte a choice; past its end every byte is 0.
 // Simple enough that the seed corpus can be written by hand.
 class Input {
@@ -144,9 +118,9 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Input input(data, size);
-    PlainPanel panel;
-    kachirin::fuzz::CheckingEffects effects(panel);
-    std::int64_t total = checkPanel(panel);
+    PanelRecord panel;
+    RecordingEffects effects(panel);
+    std::int64_t total = checkPanel(panel, effects);
 
     while (input.more()) {
         const std::string titleBefore = panel.title;
@@ -190,26 +164,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         default: {
             const int ticks = input.next() + 1;
             for (int i = 0; i < ticks && panel.timer; ++i) {
-                const int timeUpsBefore = effects.timeUps();
+                const long timeUpsBefore = effects.count(kachirin::countdown::test::Effect::TimeUpWindow);
+                const std::string titleBeforeTick = panel.title;
                 kachirin::countdown::tick(panel, effects);
-                const bool expiry = effects.timeUps() != timeUpsBefore;
+                const bool expiry =
+                    effects.count(kachirin::countdown::test::Effect::TimeUpWindow) != timeUpsBefore;
                 if (expiry != (total == 1))
                     fail(panel, "expiry not on the tick from 0:00:01");
-                if (effects.sounds() != effects.timeUps())
-                    fail(panel, "expiry without its chime");
-                const std::int64_t now = checkPanel(panel);
+                const std::int64_t now = checkPanel(panel, effects);
                 if (!expiry && now != total - 1)
                     fail(panel, "tick did not take off exactly one second");
-                checkTitleLine(panel);
+                requireTitle(panel, TitleEvent::Tick, titleBeforeTick);
                 total = now;
             }
-            total = checkPanel(panel);
             continue;
         }
         }
-        total = checkPanel(panel);
-        if (panel.title != (cleared ? std::string(kachirin::countdown::kApplicationTitle) : titleBefore))
-            fail(panel, "title not the one the command leaves");
+        total = checkPanel(panel, effects);
+        requireTitle(panel, cleared ? TitleEvent::Clear : TitleEvent::Other, titleBefore);
     }
     return 0;
 }

@@ -1,8 +1,4 @@
 # The windows and the program. Both windows are built on the platform layer.
-if(NOT TARGET platform)
-    return()
-endif()
-
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 
 add_subdirectory(kachirin102)
@@ -15,9 +11,7 @@ target_link_libraries(kachirin PRIVATE kachirin102 kachirin102m platform countdo
 kachirin_target_settings(kachirin)
 
 # The chime is looked up beside the program, so a build runs with it in place.
-if(EXISTS ${PROJECT_SOURCE_DIR}/resources/Chime.wav)
-    add_custom_command(TARGET kachirin POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/resources/Chime.wav
-                $<TARGET_FILE_DIR:kachirin>/Chime.wav
-        VERBATIM)
-endif()
+add_custom_command(TARGET kachirin POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/resources/Chime.wav
+            $<TARGET_FILE_DIR:kachirin>/Chime.wav
+    VERBATIM)

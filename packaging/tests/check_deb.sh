@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from an already built tree with CPack and checks
 # its control fields, its dependencies and its file list.
-#   check_deb.sh BUILD-DIR PROGRAM-BUILT(0|1) VERSION APP-ID
+#   check_deb.sh BUILD-DIR PROGRAM VERSION APP-ID
 set -euo pipefail
-build=$1 built=$2 version=$3 APP_ID=$4
-[ "$built" = 1 ] || { echo "kachirin is not built here: skipped"; exit 77; }
+build=$1 program=$2 version=$3 APP_ID=$4
+[ -x "$program" ] || { echo "FAIL: the program '$program' is not built" >&2; exit 1; }
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=layout.sh
 . "$here/layout.sh"

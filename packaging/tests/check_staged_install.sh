@@ -3,10 +3,10 @@
 # user's system would see it: the file layout, a start without a display, and
 # under Xvfb that the chime is taken from the installed data folder, with a
 # user's own ~/.local/share/kachirin/Chime.wav before it.
-#   check_staged_install.sh BUILD-DIR PROGRAM-BUILT(0|1) SOURCE-DIR APP-ID
+#   check_staged_install.sh BUILD-DIR PROGRAM SOURCE-DIR APP-ID
 set -euo pipefail
-build=$1 built=$2 source=$3 APP_ID=$4
-[ "$built" = 1 ] || { echo "kachirin is not built here: skipped"; exit 77; }
+build=$1 program=$2 source=$3 APP_ID=$4
+[ -x "$program" ] || { echo "FAIL: the program '$program' is not built" >&2; exit 1; }
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=layout.sh
 . "$here/layout.sh"

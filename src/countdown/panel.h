@@ -33,7 +33,11 @@ public:
     [[nodiscard]] virtual bool buttonVisible(Button button) const = 0;
     virtual void setButtonVisible(Button button, bool visible) = 0;
 
-    // Switching it on when it is on must not restart the period.
+    // Switching it on when it is on must not restart the period. Switching it
+    // on fails when the system has no timer left to give: setTimerOn(true)
+    // then throws std::runtime_error("ﾀｲﾏｰを取得できません") with the timer
+    // still off, the operation that asked goes no further, and the window's
+    // handler shows the failure. Switching it off never fails.
     [[nodiscard]] virtual bool timerOn() const = 0;
     virtual void setTimerOn(bool on) = 0;
 

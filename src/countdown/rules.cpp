@@ -83,12 +83,17 @@ std::int32_t readValue(std::string_view text, std::int32_t minValue)
     return static_cast<std::int32_t>(value);
 }
 
+std::int64_t limitToRange(std::int64_t value, std::int32_t minValue, std::int32_t maxValue)
+{
+    if (minValue == maxValue)
+        return value;
+    return std::clamp<std::int64_t>(value, minValue, maxValue);
+}
+
 void setFieldValue(Panel& panel, int field, std::int64_t value)
 {
     const FieldRange range = fieldRange(field);
-    if (range.min != range.max)
-        value = std::clamp<std::int64_t>(value, range.min, range.max);
-    panel.setPresetText(field, plainDecimal(value));
+    panel.setPresetText(field, plainDecimal(limitToRange(value, range.min, range.max)));
 }
 
 std::string plainDecimal(std::int64_t value)

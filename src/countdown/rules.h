@@ -25,6 +25,10 @@ struct FieldRange {
 // signed 32 bits. Any other text gives minValue. No range is applied.
 [[nodiscard]] std::int32_t readValue(std::string_view text, std::int32_t minValue = 0);
 
+// value limited to minValue..maxValue (minValue <= maxValue); where the two
+// are equal no limit applies.
+[[nodiscard]] std::int64_t limitToRange(std::int64_t value, std::int32_t minValue, std::int32_t maxValue);
+
 // Limits value to the field's range and writes it as the field's text.
 void setFieldValue(Panel& panel, int field, std::int64_t value);
 

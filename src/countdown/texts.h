@@ -1,10 +1,12 @@
 #pragma once
 
+#include "countdown/version.h"
+
 #include <string_view>
 
 namespace kachirin::countdown {
 
-inline constexpr std::string_view kApplicationTitle = "Kachirin Ver.1.02";
+// kApplicationTitle comes with the version, from countdown/version.h.
 inline constexpr std::string_view kSetOneMessage = "「設定①」は必ず時間を設定して下さい。";
 inline constexpr std::string_view kChimeFile = "Chime.wav";
 

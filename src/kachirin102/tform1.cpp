@@ -4,6 +4,9 @@
 #include "countdown/rules.h"
 #include "countdown/texts.h"
 #include "platform/application_title.h"
+#include "platform/first_showing.h"
+#include "platform/fonts.h"
+#include "platform/handler.h"
 #include "platform/message_box.h"
 #include "platform/notice_window.h"
 #include "platform/sound.h"
@@ -18,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <stdexcept>
@@ -45,10 +47,7 @@ QLabel* makeDisplay(const QString& text, QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setFixedSize(57, 36);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(32);
-    font.setBold(true);
-    label->setFont(font);
+    label->setFont(platform::displayFont());
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, Qt::black);
     palette.setColor(QPalette::WindowText, Qt::white);
@@ -60,7 +59,8 @@ QLabel* makeDisplay(const QString& text, QWidget* parent)
 platform::TSpinEdit* presetField(int field, QWidget* parent)
 {
     const countdown::FieldRange range = countdown::fieldRange(field);
-    return new platform::TSpinEdit(range.min, range.max, parent);
+    return new platform::TSpinEdit({countdown::readValue, countdown::limitToRange}, range.min, range.max,
+                                   parent);
 }
 
 QPushButton* commandButton(const QString& caption, QWidget* parent)
@@ -69,20 +69,6 @@ QPushButton* commandButton(const QString& caption, QWidget* parent)
     // Enter presses the focused button, as Space does, also outside a dialog.
     button->setAutoDefault(true);
     return button;
-}
-
-// Puts a window at the centre of its screen; before the first showing its
-// frame is not known yet, so the client size stands for the outer size.
-void centreOnScreen(QWidget& window)
-{
-    const QScreen* screen = window.screen();
-    if (screen == nullptr)
-        return;
-    const QRect area = screen->geometry();
-    const QSize outer = window.frameGeometry().size();
-    const int left = std::max(0, (area.width() - outer.width()) / 2);
-    const int top = std::max(0, (area.height() - outer.height()) / 2);
-    window.move(area.x() + left, area.y() + top);
 }
 
 } // namespace
@@ -136,9 +122,8 @@ TForm1::TForm1(platform::ApplicationTitle& title, QWidget* parent)
     for (const auto& [object, name] : names)
         object->setObjectName(QLatin1String(name));
     setWindowTitle(fromUtf8(countdown::kApplicationTitle));
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(platform::designFont());
+    platform::centreAtFirstShowing(*this);
 
     layOut();
 
@@ -168,11 +153,12 @@ TForm1::TForm1(platform::ApplicationTitle& title, QWidget* parent)
     }
     updateAccessibleTime();
 
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    // A failure in a handler ends that handler and shows the failure box.
+    platform::connectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click, title_);
+    platform::connectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click, title_);
+    platform::connectHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click, title_);
+    platform::connectHandler(Button4, &QPushButton::clicked, this, &TForm1::Button4Click, title_);
+    platform::connectHandler(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer, title_);
     for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3})
         connect(radio, &QRadioButton::toggled, this, &TForm1::updateTabStops);
     updateTabStops();
@@ -264,15 +250,6 @@ void TForm1::updateAccessibleTime()
     Label7->setAccessibleName(seconds);
     Panel1->setAccessibleName(QStringLiteral("残り ") + hours + QLatin1Char(' ') + minutes +
                               QLatin1Char(' ') + seconds);
-}
-
-void TForm1::showEvent(QShowEvent* event)
-{
-    if (!placed_) {
-        placed_ = true;
-        centreOnScreen(*this);
-    }
-    QWidget::showEvent(event);
 }
 
 bool TForm1::inPresetField(const QWidget* widget) const
@@ -481,8 +458,8 @@ void TForm1::setTimerOn(bool on)
         return;
     }
     Timer1->start();
-    // The handler that asked for the timer goes no further when none was given
-    // (a timer id of 0; isActive() does not tell).
+    // No timer given (a timer id of 0; isActive() does not tell): the handler
+    // that asked for it goes no further, and its wrapper shows the failure.
     if (Timer1->timerId() <= 0) {
         Timer1->stop();
         throw std::runtime_error("ﾀｲﾏｰを取得できません");

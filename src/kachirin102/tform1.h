@@ -107,7 +107,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void layOut();
@@ -126,7 +125,6 @@ private:
     platform::Sound* const sound_;
     std::array<platform::TSpinEdit*, 9> fields_;
     QPointer<QWidget> timeUpWindow_;
-    bool placed_ = false;
 };
 
 } // namespace kachirin::kachirin102

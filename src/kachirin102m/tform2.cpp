@@ -1,11 +1,11 @@
 #include "tform2.h"
 
+#include "platform/first_showing.h"
+#include "platform/fonts.h"
 #include "platform/notice_window.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
-#include <algorithm>
 
 namespace kachirin::kachirin102m {
 
@@ -18,9 +18,9 @@ TForm2::TForm2(QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Button1->setObjectName(QStringLiteral("Button1"));
     setWindowTitle(QStringLiteral("Kachirin"));
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(platform::designFont());
+    // Centred the first time only; later showings keep the place it was left at.
+    platform::centreAtFirstShowing(*this);
     // Closing the notice never ends the program, whatever else is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     // A notice: no task-bar entry of its own, no minimise, maximise or resize.
@@ -41,21 +41,6 @@ TForm2::~TForm2() = default;
 void TForm2::Button1Click()
 {
     hide();
-}
-
-void TForm2::showEvent(QShowEvent* event)
-{
-    // Centred the first time only; later showings keep the place it was left at.
-    if (!placed_) {
-        placed_ = true;
-        if (const QScreen* current = screen(); current != nullptr) {
-            const QRect area = current->geometry();
-            const QSize outer = frameGeometry().size();
-            move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
-                 area.y() + std::max(0, (area.height() - outer.height()) / 2));
-        }
-    }
-    QWidget::showEvent(event);
 }
 
 } // namespace kachirin::kachirin102m

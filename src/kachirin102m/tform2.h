@@ -23,15 +23,10 @@ public:
     QLabel* const Label1;
     QPushButton* const Button1;
 
-protected:
-    void showEvent(QShowEvent* event) override;
     // Not overridden: closeEvent. A close request, from the window system or
     // from the application quitting, is accepted, and for a window that is
     // not deleted on close that only hides it. Refusing it would also refuse
     // the closes by which QCoreApplication::quit() ends the program.
-
-private:
-    bool placed_ = false;
 };
 
 } // namespace kachirin::kachirin102m

@@ -6,8 +6,10 @@
 
 namespace kachirin::platform {
 
-// The application object. A failure that escapes the handler of one event is
-// caught around that event and shown in the failure box; the program goes on.
+// The application object. The windows' handlers catch their own failures
+// (handler.h); a failure that escapes the handling of any other event is
+// caught around that event and shown in the same failure box, and the
+// program goes on.
 // It names the program "kachirin" (the data folders follow the name) and maps
 // the fonts the windows were designed with to the nearest ones installed.
 class Application : public QApplication {
@@ -22,10 +24,7 @@ public:
     [[nodiscard]] ApplicationTitle& title();
 
 private:
-    void showFailure(const QString& message);
-
     ApplicationTitle title_;
-    bool failureBoxOpen_ = false;
 };
 
 } // namespace kachirin::platform

@@ -1,7 +1,5 @@
 #include "tspinedit.h"
 
-#include "countdown/rules.h"
-
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -41,8 +39,8 @@ bool isEditingKey(const QKeyEvent* event)
 
 } // namespace
 
-TSpinEdit::TSpinEdit(std::int32_t minValue, std::int32_t maxValue, QWidget* parent)
-    : QWidget(parent), minValue_(minValue), maxValue_(maxValue), editor_(new QLineEdit(this)),
+TSpinEdit::TSpinEdit(Rules rules, std::int32_t minValue, std::int32_t maxValue, QWidget* parent)
+    : QWidget(parent), rules_(rules), minValue_(minValue), maxValue_(maxValue), editor_(new QLineEdit(this)),
       up_(makeSpinButton(Qt::UpArrow, editor_)), down_(makeSpinButton(Qt::DownArrow, editor_))
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -72,12 +70,12 @@ void TSpinEdit::setText(const QString& text)
 
 std::int32_t TSpinEdit::value() const
 {
-    return countdown::readValue(text().toStdString(), minValue_);
+    return rules_.read(text().toStdString(), minValue_);
 }
 
 void TSpinEdit::setValue(std::int64_t value)
 {
-    setText(QString::number(std::clamp<std::int64_t>(value, minValue_, maxValue_)));
+    setText(QString::number(rules_.limit(value, minValue_, maxValue_)));
 }
 
 std::int32_t TSpinEdit::minValue() const

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <string_view>
 
 class QLineEdit;
 class QToolButton;
@@ -17,13 +18,22 @@ class TSpinEdit : public QWidget {
     Q_DISABLE_COPY_MOVE(TSpinEdit)
 
 public:
-    TSpinEdit(std::int32_t minValue, std::int32_t maxValue, QWidget* parent = nullptr);
+    // How the field's text reads as a number and how a number is limited to
+    // the field's range. The window hands in the countdown's own rules, so
+    // the field and the countdown read and limit alike.
+    struct Rules {
+        // The text (UTF-8) as a number; minValue when it is none.
+        std::int32_t (*read)(std::string_view text, std::int32_t minValue);
+        std::int64_t (*limit)(std::int64_t value, std::int32_t minValue, std::int32_t maxValue);
+    };
+
+    TSpinEdit(Rules rules, std::int32_t minValue, std::int32_t maxValue, QWidget* parent = nullptr);
 
     [[nodiscard]] QString text() const;
     void setText(const QString& text);
-    // The text read as a number, minValue() when it is none; no range applied.
+    // The text read by the reading rule; no range applied.
     [[nodiscard]] std::int32_t value() const;
-    // Clamped to the range, then written as plain decimal.
+    // Limited to the range, then written as plain decimal.
     void setValue(std::int64_t value);
     [[nodiscard]] std::int32_t minValue() const;
     [[nodiscard]] std::int32_t maxValue() const;
@@ -48,6 +58,7 @@ private:
     void correctOnExit();
     void layoutButtons();
 
+    Rules rules_;
     std::int32_t minValue_;
     std::int32_t maxValue_;
     QLineEdit* editor_;

@@ -3,11 +3,9 @@
 # keyboard only: preset 1 set to 3 seconds, started with Alt+S, watched through
 # the window properties until the time-up window comes and the chime plays.
 #   kachirin_e2e.sh PROGRAM CHIME ARTIFACT-DIR
-# Exits 77 (skipped) when PROGRAM is "": this tree has no kachirin target.
 set -euo pipefail
 program=$1 chime=$2 artifacts=$3
-[ -n "$program" ] || { echo "kachirin is not built here: skipped"; exit 77; }
-[ -x "$program" ] || { echo "FAIL: $program is not built" >&2; exit 1; }
+[ -x "$program" ] || { echo "FAIL: the program '$program' is not built" >&2; exit 1; }
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xsession.sh
 . "$here/xsession.sh"
@@ -15,7 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/program_env.sh"
 mkdir -p "$artifacts"
 
-app_title='Kachirin Ver.1.02'
+# The title the build gives the program (CMake sets it from project()).
+app_title=${KACHIRIN_TITLE:?KACHIRIN_TITLE is not set: run this test through ctest}
 xs_start 1280x800
 kp_start "$program" "$chime"
 main=$(kp_wait_main)

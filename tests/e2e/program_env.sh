@@ -38,7 +38,7 @@ kp_show_log() {
 # kp_wait_main: the id of the main window once it is mapped and has the focus.
 kp_wait_main() {
     local id
-    id=$(xs_find_window 60 '^Kachirin Ver\.1\.02$') || { kp_show_log; fail "the main window did not appear"; }
+    id=$(xs_find_window 60 '^Kachirin Ver\.[0-9.]*$') || { kp_show_log; fail "the main window did not appear"; }
     # openbox focuses a new window itself; ask once more should it not have.
     if ! wait_until 10 xs_focused_is "$id"; then
         xdotool windowactivate "$id" 2>/dev/null || true

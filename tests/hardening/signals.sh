@@ -3,10 +3,9 @@
 # (killed by that signal, or a clean exit), both while idle and once an
 # expiry has opened SDL's audio and played the chime.
 #   signals.sh PROGRAM CHIME
-# Exits 77 (skipped) when PROGRAM has not been built.
 set -euo pipefail
 program=$1 chime=$2
-[ -x "$program" ] || { echo "kachirin is not built here: skipped"; exit 77; }
+[ -x "$program" ] || { echo "FAIL: the program '$program' is not built" >&2; exit 1; }
 e2e=$(cd "$(dirname "$0")/../e2e" && pwd)
 # shellcheck source=../e2e/xsession.sh
 . "$e2e/xsession.sh"

@@ -3,11 +3,9 @@
 # a screenshot of each into ARTIFACT-DIR, their client areas growing in
 # proportion to the factor, and a window icon large enough for 2x.
 #   kachirin_scale.sh PROGRAM CHIME ARTIFACT-DIR
-# Exits 77 (skipped) when PROGRAM is "": this tree has no kachirin target.
 set -euo pipefail
 program=$1 chime=$2 artifacts=$3
-[ -n "$program" ] || { echo "kachirin is not built here: skipped"; exit 77; }
-[ -x "$program" ] || { echo "FAIL: $program is not built" >&2; exit 1; }
+[ -x "$program" ] || { echo "FAIL: the program '$program' is not built" >&2; exit 1; }
 e2e=$(cd "$(dirname "$0")/../e2e" && pwd)
 # shellcheck source=../e2e/xsession.sh
 . "$e2e/xsession.sh"

@@ -3,7 +3,7 @@
 # standard error, instead of aborting.
 set -u
 program=$1
-[ -n "$program" ] || exit 77
+[ -x "$program" ] || { echo "FAIL: the program '$program' is not built" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 err=$work/stderr

@@ -8,7 +8,6 @@
 #   notice_wm.sh PROGRAM CHIME WM
 set -euo pipefail
 program=$1 chime=$2 wm=$3
-[ -n "$program" ] || { echo "kachirin is not built here: skipped"; exit 77; }
 [ -x "$program" ] || { echo "FAIL: $program is not built" >&2; exit 1; }
 here=$(cd "$(dirname "$0")/../e2e" && pwd)
 # shellcheck source=../e2e/xsession.sh
@@ -25,9 +24,9 @@ kp_start "$program" "$chime"
 main=$(kp_wait_main)
 
 # With REPEAT on, each expiry loads preset 1 again, and the title goes from
-# "0:00:01①" to the whole preset ("0:00:05①") in that one tick: counting
+# "0:00:01①" to the whole preset ("0:00:06①") in that one tick: counting
 # those tells the test that an expiry came after what it set up.
-preset=5
+preset=6
 spy=$XS_TMP/spy.txt
 xprop -id "$main" -spy _NET_WM_ICON_NAME >"$spy" 2>&1 &
 xs_track $!
@@ -101,9 +100,14 @@ wait_until 20 xs_is_unmapped "$notice" || fail "Space did not reach OK on the no
 echo "ok: Space pressed OK on the notice"
 
 # 2. Hidden by OK: the next expiry brings it again.
-nothing() { :; }
+press_ok() {
+    xs_is_unmapped "$notice" && return 0
+    xdotool windowactivate "$notice" 2>/dev/null || true
+    wait_until 20 xs_focused_is "$notice" || fail "the notice did not take the focus for OK"
+    xs_keys space
+}
 hidden() { xs_is_unmapped "$notice"; }
-next_expiry nothing hidden "after OK"
+next_expiry press_ok hidden "after OK"
 notice_seen_after "after OK"
 
 # 3. The user minimised the notice, where the window manager lets them: the
@@ -137,13 +141,13 @@ next_expiry next_workspace elsewhere "open on the workspace left"
 notice_seen_after "open on the workspace left"
 
 # 6. Hidden by OK, then the user moved on: it comes on the new workspace.
-xdotool windowactivate "$notice" 2>/dev/null || true
-wait_until 20 xs_focused_is "$notice" || fail "the notice did not take the focus for OK"
-xs_keys space
-wait_until 20 xs_is_unmapped "$notice" || fail "OK did not hide the notice"
-to_workspace_2() { wmctrl -s 2; }
-on_workspace_2() { [ "$(current_desktop)" = 2 ]; }
-next_expiry to_workspace_2 on_workspace_2 "hidden, then another workspace"
+ok_then_next_workspace() {
+    press_ok
+    target=$((($(current_desktop) + 1) % 4))
+    wmctrl -s "$target"
+}
+hidden_elsewhere() { hidden && [ "$(current_desktop)" = "$target" ]; }
+next_expiry ok_then_next_workspace hidden_elsewhere "hidden, then another workspace"
 notice_seen_after "hidden, then another workspace"
 
 # 7. Covered by another window that is above too, and focused: the notice

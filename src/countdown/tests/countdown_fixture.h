@@ -1,8 +1,8 @@
 #pragma once
 
 #include "countdown/operations.h"
-#include "panel_record.h"
-#include "recording_effects.h"
+#include "countdown/testing/panel_record.h"
+#include "countdown/testing/recording_effects.h"
 
 #include <gtest/gtest.h>
 

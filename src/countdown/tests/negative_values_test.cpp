@@ -144,7 +144,7 @@ TEST(NegativeValues, ValuesAboveTheRangeCountDownNormally)
     EXPECT_EQ(p.display, (Texts{"0", "75", "00"}));
     tick(p, fx);
     EXPECT_EQ(p.display, (Texts{"0", "74", "59"}));
-    EXPECT_EQ(p.title, "0:74:59① by Kachirin Ver.1.02");
+    EXPECT_EQ(p.title, byTitle("0:74:59①"));
 }
 
 } // namespace

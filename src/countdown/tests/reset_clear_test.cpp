@@ -35,7 +35,7 @@ TEST_F(ResetClearTest, ResetLoadsTheActivePreset)
         p.setSelectorFlag(c.active, true);
         p.repeatBox = true;
         p.display = {"0", "04", "59"};
-        p.title = "0:04:59② by Kachirin Ver.1.02";
+        p.title = byTitle("0:04:59②");
         PanelRecord expected = p;
         expected.display = c.display;
 
@@ -62,7 +62,7 @@ TEST_F(ResetClearTest, StopResetStartRestartsTheFullTime)
     EXPECT_TRUE(panel.running());
     ticks(1);
     EXPECT_EQ(panel.display, (Texts{"0", "09", "59"}));
-    EXPECT_EQ(panel.title, "0:09:59① by Kachirin Ver.1.02");
+    EXPECT_EQ(panel.title, byTitle("0:09:59①"));
 }
 
 TEST_F(ResetClearTest, ResetOfAnEmptyPresetMakesTheNextStartFresh)
@@ -85,11 +85,11 @@ TEST_F(ResetClearTest, ResetKeepsTheTitleAndClearRestoresIt)
     start(panel, effects);
     ticks(2);
     ASSERT_TRUE(panel.stopped());
-    ASSERT_EQ(panel.title, "0:00:00① by Kachirin Ver.1.02");
+    ASSERT_EQ(panel.title, byTitle("0:00:00①"));
     reset(panel);
-    EXPECT_EQ(panel.title, "0:00:00① by Kachirin Ver.1.02");
+    EXPECT_EQ(panel.title, byTitle("0:00:00①"));
     clear(panel);
-    EXPECT_EQ(panel.title, "Kachirin Ver.1.02");
+    EXPECT_EQ(panel.title, kApplicationTitle);
 }
 
 TEST_F(ResetClearTest, ClearGivesBackTheStartUpPanel)
@@ -100,7 +100,7 @@ TEST_F(ResetClearTest, ClearGivesBackTheStartUpPanel)
     panel.setSelectorFlag(3, true);
     panel.repeatBox = true;
     panel.display = {"0", "04", "59"};
-    panel.title = "0:04:59③ by Kachirin Ver.1.02";
+    panel.title = byTitle("0:04:59③");
     clear(panel);
     EXPECT_EQ(panel, PanelRecord{});
 

@@ -1,5 +1,5 @@
 #include "countdown/rules.h"
-#include "panel_record.h"
+#include "countdown/testing/panel_record.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -157,6 +157,21 @@ TEST(SetFieldValue, LimitsToTheFieldsRangeAndWritesPlainDecimal)
     }
 }
 
+TEST(SetFieldValue, NoLimitWhereMinimumEqualsMaximum)
+{
+    struct LimitCase {
+        std::int32_t min;
+        std::int32_t max;
+        std::int64_t value;
+        std::int64_t limited;
+    };
+    const LimitCase cases[] = {
+        {5, 5, 70, 70}, {5, 5, -2, -2}, {5, 5, 5, 5}, {0, 59, 60, 59}, {0, 59, -1, 0}, {0, 1, 2, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(limitToRange(c.value, c.min, c.max), c.limited) << c.min << ".." << c.max << " " << c.value;
+}
+
 struct DisplayCase {
     Time time;
     Texts texts;
@@ -256,11 +271,11 @@ TEST(TitleLine, DisplayTextsThenTheMarkOfThePreset)
 {
     PanelRecord panel;
     panel.display = {"0", "04", "59"};
-    EXPECT_EQ(titleLine(panel, 1), "0:04:59① by Kachirin Ver.1.02");
-    EXPECT_EQ(titleLine(panel, 2), "0:04:59② by Kachirin Ver.1.02");
-    EXPECT_EQ(titleLine(panel, 3), "0:04:59③ by Kachirin Ver.1.02");
+    EXPECT_EQ(titleLine(panel, 1), byTitle("0:04:59①"));
+    EXPECT_EQ(titleLine(panel, 2), byTitle("0:04:59②"));
+    EXPECT_EQ(titleLine(panel, 3), byTitle("0:04:59③"));
     panel.display = {"120", "75", "09"};
-    EXPECT_EQ(titleLine(panel, 1), "120:75:09① by Kachirin Ver.1.02");
+    EXPECT_EQ(titleLine(panel, 1), byTitle("120:75:09①"));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
+#include "countdown/testing/invariants.h"
 #include "countdown_fixture.h"
 
-#include <charconv>
 #include <cstdint>
 #include <deque>
 #include <random>
@@ -12,24 +12,6 @@ namespace {
 
 constexpr std::uint32_t kSeed = 20261215;
 constexpr int kEvents = 200000;
-
-// Plain decimal of a whole number 0 or more that fits in 32 bits.
-bool isPlainDecimal(const std::string& text)
-{
-    if (text.empty() || (text.size() > 1 && text[0] == '0'))
-        return false;
-    std::int32_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc{} && end == text.data() + text.size() && value >= 0;
-}
-
-// Two-digit form: "0" and one digit, or the plain decimal of 10 or more.
-bool isTwoDigitForm(const std::string& text)
-{
-    if (text.size() == 2 && text[0] == '0')
-        return text[1] >= '0' && text[1] <= '9';
-    return text.size() >= 2 && isPlainDecimal(text);
-}
 
 class Soak {
 public:
@@ -172,6 +154,7 @@ private:
         return "nothing";
     }
 
+    // Keeps the first fault; "" is none.
     void fail(const std::string& what)
     {
         if (failure.empty())
@@ -180,37 +163,11 @@ private:
 
     void check(const std::string& event)
     {
-        const PanelRecord& p = panel_;
-        if (p.activePreset() == 0)
-            fail("not exactly one selector flag set");
-        if (p.timer ? !p.runningSet() : !p.stoppedSet())
-            fail("timer switch and button set disagree");
-        if (!isPlainDecimal(p.display[0]))
-            fail("hours text \"" + p.display[0] + "\" is not the plain decimal of a number 0 or more");
-        for (int i = 1; i < 3; ++i) {
-            if (!isTwoDigitForm(p.display[i]))
-                fail("display text \"" + p.display[i] + "\" is not the two-digit form of a number 0 or more");
-        }
-        if (p.timer && p.display == Texts{"0", "00", "00"})
-            fail("running with the display at zero");
-        if (effects_.count(Effect::TimeUpWindow) != effects_.count(Effect::Sound))
-            fail("time-up windows and sounds differ in number");
-        if (!effects_.soundFiles.empty() && effects_.soundFiles.back() != "Chime.wav")
-            fail("sound \"" + effects_.soundFiles.back() + "\"");
-        if (!effects_.timerAlwaysOffAtSetOne())
-            fail("set-1 message shown with the timer on");
-        if (event == "tick") {
-            static const char* marks[] = {"", "①", "②", "③"};
-            const std::string line = p.display[0] + ":" + p.display[1] + ":" + p.display[2] +
-                                     marks[p.activePreset()] + " by Kachirin Ver.1.02";
-            if (p.title != line)
-                fail("title \"" + p.title + "\" after a tick, not \"" + line + '"');
-        } else if (event == "CLEAR") {
-            if (p.title != "Kachirin Ver.1.02")
-                fail("title after CLEAR");
-        } else if (p.title != titleBefore_) {
-            fail("title changed");
-        }
+        fail(checkInvariants(panel_, effects_));
+        const TitleEvent titleEvent = event == "tick"    ? TitleEvent::Tick
+                                      : event == "CLEAR" ? TitleEvent::Clear
+                                                         : TitleEvent::Other;
+        fail(checkTitle(panel_, titleEvent, titleBefore_));
     }
 };
 

@@ -73,11 +73,11 @@ TEST_F(StartTest, LoadsValuesAsReadWithoutCarrying)
 TEST_F(StartTest, LeavesTheTitleForTheFirstTick)
 {
     panel.setPreset(1, "0", "1", "30");
-    panel.title = "0:00:00① by Kachirin Ver.1.02";
+    panel.title = byTitle("0:00:00①");
     start(panel, effects);
     EXPECT_EQ(panel.display, (Texts{"0", "01", "30"}));
     EXPECT_TRUE(panel.running());
-    EXPECT_EQ(panel.title, "0:00:00① by Kachirin Ver.1.02");
+    EXPECT_EQ(panel.title, byTitle("0:00:00①"));
 }
 
 struct RefusalCase {
@@ -155,7 +155,7 @@ TEST_F(StartTest, EmptyPresetOneRefusesAndKeepsWhatTheRunDid)
         p.setPreset(3, c.preset3[0], c.preset3[1], c.preset3[2]);
         p.setSelectorFlag(c.activeBefore, true);
         p.display = c.displayBefore;
-        p.title = "0:03:17① by Kachirin Ver.1.02";
+        p.title = byTitle("0:03:17①");
 
         PanelRecord expected = p;
         expected.setSelectorFlag(c.activeAfter, true);
@@ -184,7 +184,7 @@ TEST_F(StartTest, AfterARefusalTheNextStartResumesFromTheLoadedPreset)
     EXPECT_EQ(panel.activePreset(), 2);
     EXPECT_TRUE(effects.log.empty());
     ticks(1);
-    EXPECT_EQ(panel.title, "0:01:59② by Kachirin Ver.1.02");
+    EXPECT_EQ(panel.title, byTitle("0:01:59②"));
 }
 
 TEST_F(StartTest, ResumeLoadsNothingWhateverIsSelected)
@@ -199,7 +199,7 @@ TEST_F(StartTest, ResumeLoadsNothingWhateverIsSelected)
     EXPECT_EQ(panel, expected);
     ticks(1);
     EXPECT_EQ(panel.display, (Texts{"0", "03", "16"}));
-    EXPECT_EQ(panel.title, "0:03:16③ by Kachirin Ver.1.02");
+    EXPECT_EQ(panel.title, byTitle("0:03:16③"));
 }
 
 TEST_F(StartTest, AfterTheChainStoppedStartLoadsPresetOneAfresh)

@@ -10,7 +10,7 @@ using TickTest = CountdownTest;
 
 std::string titleFor(const Texts& display, const std::string& mark)
 {
-    return display[0] + ":" + display[1] + ":" + display[2] + mark + " by Kachirin Ver.1.02";
+    return display[0] + ":" + display[1] + ":" + display[2] + mark + byTitle("");
 }
 
 struct StepCase {
@@ -65,7 +65,7 @@ TEST_F(TickTest, CountdownFromOneMinuteThroughExpiry)
     EXPECT_TRUE(panel.stopped());
     EXPECT_EQ(panel.activePreset(), 1);
     EXPECT_EQ(panel.display, (Texts{"0", "00", "00"}));
-    EXPECT_EQ(panel.title, "0:00:00① by Kachirin Ver.1.02");
+    EXPECT_EQ(panel.title, byTitle("0:00:00①"));
 }
 
 TEST_F(TickTest, ExpiryHandsOverPassingEmptyPresets)
@@ -79,7 +79,7 @@ TEST_F(TickTest, ExpiryHandsOverPassingEmptyPresets)
     ticks(1);
     EXPECT_EQ(panel.display, (Texts{"0", "00", "04"}));
     EXPECT_EQ(panel.activePreset(), 3);
-    EXPECT_EQ(panel.title, "0:00:04③ by Kachirin Ver.1.02");
+    EXPECT_EQ(panel.title, byTitle("0:00:04③"));
     EXPECT_TRUE(panel.running());
     EXPECT_EQ(effects.count(Effect::TimeUpWindow), 1);
     EXPECT_EQ(effects.count(Effect::Sound), 1);
@@ -90,7 +90,7 @@ TEST_F(TickTest, ExpiryHandsOverPassingEmptyPresets)
     EXPECT_TRUE(panel.stopped());
     EXPECT_EQ(panel.display, (Texts{"0", "00", "00"}));
     EXPECT_EQ(panel.activePreset(), 1);
-    EXPECT_EQ(panel.title, "0:00:00① by Kachirin Ver.1.02");
+    EXPECT_EQ(panel.title, byTitle("0:00:00①"));
     EXPECT_EQ(effects.count(Effect::TimeUpWindow), 2);
     EXPECT_EQ(effects.count(Effect::Sound), 2);
 }
@@ -109,7 +109,7 @@ TEST_F(TickTest, RepeatCyclesThroughPresetsOneAndThree)
         ticks(3);
         ASSERT_EQ(panel.display, (Texts{"0", "00", "05"}));
         ASSERT_EQ(panel.activePreset(), 1);
-        ASSERT_EQ(panel.title, "0:00:05① by Kachirin Ver.1.02");
+        ASSERT_EQ(panel.title, byTitle("0:00:05①"));
         ASSERT_TRUE(panel.running());
         ASSERT_EQ(effects.count(Effect::TimeUpWindow), 2 * cycle);
         ASSERT_EQ(effects.count(Effect::Sound), 2 * cycle);
@@ -132,7 +132,7 @@ TEST_F(TickTest, RepeatWithOnlyPresetOneGoesRoundInOneTick)
         ticks(1);
         ASSERT_EQ(panel.display, (Texts{"0", "00", "02"}));
         ASSERT_EQ(panel.activePreset(), 1);
-        ASSERT_EQ(panel.title, "0:00:02① by Kachirin Ver.1.02");
+        ASSERT_EQ(panel.title, byTitle("0:00:02①"));
         ASSERT_TRUE(panel.running());
         ASSERT_EQ(effects.count(Effect::TimeUpWindow), expiry);
     }
@@ -147,7 +147,7 @@ TEST_F(TickTest, StartedAtPresetTwoRunsTwoAndThreeOnly)
     start(panel, effects);
     ticks(2);
     EXPECT_EQ(panel.activePreset(), 3);
-    EXPECT_EQ(panel.title, "0:00:02③ by Kachirin Ver.1.02");
+    EXPECT_EQ(panel.title, byTitle("0:00:02③"));
     ticks(2);
     EXPECT_TRUE(panel.stopped());
     EXPECT_EQ(panel.activePreset(), 1);
@@ -176,7 +176,7 @@ TEST_F(TickTest, PresetOneEmptiedStopsWithTheMessageAndStillCounts)
         EXPECT_TRUE(p.stopped());
         EXPECT_EQ(p.activePreset(), 1);
         EXPECT_EQ(p.display, (Texts{"0", "04", "59"}));
-        EXPECT_EQ(p.title, "0:04:59① by Kachirin Ver.1.02");
+        EXPECT_EQ(p.title, byTitle("0:04:59①"));
     }
 }
 
@@ -191,7 +191,7 @@ TEST_F(TickTest, SetOneStopOnAnExpiryTickStillRunsTheChain)
     EXPECT_TRUE(effects.timerAlwaysOffAtSetOne());
     EXPECT_EQ(panel.activePreset(), 2);
     EXPECT_EQ(panel.display, (Texts{"0", "00", "30"}));
-    EXPECT_EQ(panel.title, "0:00:30② by Kachirin Ver.1.02");
+    EXPECT_EQ(panel.title, byTitle("0:00:30②"));
     EXPECT_TRUE(panel.stopped());
 }
 
@@ -213,7 +213,7 @@ TEST_F(TickTest, SetOneStopOnAnExpiryTickChainsFromPresetOne)
         EXPECT_EQ(fx.log, (std::vector<Effect>{Effect::SetOneMessage, Effect::TimeUpWindow, Effect::Sound}));
         EXPECT_EQ(p.activePreset(), 3);
         EXPECT_EQ(p.display, (Texts{"0", "00", "40"}));
-        EXPECT_EQ(p.title, "0:00:40③ by Kachirin Ver.1.02");
+        EXPECT_EQ(p.title, byTitle("0:00:40③"));
         EXPECT_TRUE(p.stopped());
     }
 }
@@ -229,7 +229,7 @@ TEST_F(TickTest, SetOneStopWhenTheChainComesBackToAnEmptyPresetOne)
     EXPECT_TRUE(panel.stopped());
     EXPECT_EQ(panel.activePreset(), 1);
     EXPECT_EQ(panel.display, (Texts{"0", "00", "00"}));
-    EXPECT_EQ(panel.title, "0:00:00① by Kachirin Ver.1.02");
+    EXPECT_EQ(panel.title, byTitle("0:00:00①"));
 }
 
 TEST_F(TickTest, SelectorMovedMidCountDecidesTheTitleAndTheHandover)
@@ -244,10 +244,10 @@ TEST_F(TickTest, SelectorMovedMidCountDecidesTheTitleAndTheHandover)
         p.setPreset(3, "0", "0", "30");
         start(p, fx);
         tick(p, fx);
-        EXPECT_EQ(p.title, "0:00:02① by Kachirin Ver.1.02");
+        EXPECT_EQ(p.title, byTitle("0:00:02①"));
         p.setSelectorFlag(3, true);
         tick(p, fx);
-        EXPECT_EQ(p.title, "0:00:01③ by Kachirin Ver.1.02");
+        EXPECT_EQ(p.title, byTitle("0:00:01③"));
         tick(p, fx);
         EXPECT_EQ(fx.count(Effect::TimeUpWindow), 1);
         if (repeat) {

@@ -1,7 +1,9 @@
 #include "countdown/rules.h"
+#include "countdown/texts.h"
 #include "kachirin102/tform1.h"
 #include "kachirin102m/tform2.h"
 #include "platform/application_title.h"
+#include "platform/fonts.h"
 #include "platform/tspinedit.h"
 
 #include <QApplication>
@@ -20,6 +22,9 @@
 using kachirin::kachirin102::TForm1;
 using kachirin::kachirin102m::TForm2;
 using kachirin::platform::TSpinEdit;
+
+// The application title, as the program has it.
+const QString kTitle = QString::fromUtf8(kachirin::countdown::kApplicationTitle);
 
 class TForm1Test : public QObject {
     Q_OBJECT
@@ -45,6 +50,7 @@ private slots:
     void timerSwitch();
     void countdownThroughWindow();
     void setOneMessage();
+    void failingStartShowsFailureBox();
     void accessibleNames();
     void closingMainWindowEndsLoop();
 
@@ -60,14 +66,13 @@ private:
 
 void TForm1Test::initTestCase()
 {
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    kachirin::platform::substituteDesignFonts();
 }
 
 void TForm1Test::init()
 {
     title_ = std::make_unique<kachirin::platform::ApplicationTitle>();
-    title_->setText(QStringLiteral("Kachirin Ver.1.02"));
+    title_->setText(kTitle);
     form_ = std::make_unique<TForm1>(*title_);
 }
 
@@ -105,7 +110,7 @@ void TForm1Test::typeInto(TSpinEdit* field, const QString& text)
 void TForm1Test::startValues()
 {
     showAndActivate();
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Kachirin Ver.1.02"));
+    QCOMPARE(form_->windowTitle(), kTitle);
     QCOMPARE(form_->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     QCOMPARE(form_->font().pixelSize(), 12);
     const Qt::WindowFlags flags = form_->windowFlags();
@@ -411,7 +416,7 @@ void TForm1Test::countdownThroughWindow()
     // The real timer gives the first tick; the title line follows it.
     QTRY_COMPARE_WITH_TIMEOUT(form_->Label7->text(), QStringLiteral("01"), 2000);
     QCOMPARE(title_->text(), QString::fromStdString(kachirin::countdown::titleLine(*form_, 1)));
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Kachirin Ver.1.02"));
+    QCOMPARE(form_->windowTitle(), kTitle);
     QVERIFY(!timeUp.isVisible());
 
     // The expiry: the notice comes up and, with presets 2 and 3 empty, the countdown stops.
@@ -444,6 +449,43 @@ void TForm1Test::setOneMessage()
     QCOMPARE(boxText, QStringLiteral("「設定①」は必ず時間を設定して下さい。"));
     QVERIFY(!form_->Timer1->isActive());
     QVERIFY(form_->Button1->isVisible());
+}
+
+void TForm1Test::failingStartShowsFailureBox()
+{
+    // The handler catches its own failure: under a plain QApplication an
+    // exception leaving the click would end this test.
+    showAndActivate();
+    title_->setText(QStringLiteral("0:00:59① by ") + kTitle);
+    form_->SpinEdit3->setValue(5);
+    form_->Timer1->setInterval(-1);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("negative"));
+    struct Box {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        qsizetype buttons = 0;
+        int open = 0;
+    } seen;
+    QTimer::singleShot(0, this, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        seen = {box->windowTitle(), box->text(), box->icon(), box->buttons().size(), 0};
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            seen.open += qobject_cast<QMessageBox*>(widget) != nullptr && widget->isVisible() ? 1 : 0;
+        box->close();
+    });
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(seen.title, QStringLiteral("0:00:59① by ") + kTitle);
+    QCOMPARE(seen.text, QStringLiteral("ﾀｲﾏｰを取得できません."));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, 1);
+    QCOMPARE(seen.open, 1);
+    // START ended where the timer failed: the timer is off and the buttons were not switched.
+    QVERIFY(!form_->Timer1->isActive());
+    QVERIFY(form_->Button1->isVisible() && !form_->Button2->isVisible());
+    QCOMPARE(form_->Label7->text(), QStringLiteral("05"));
 }
 
 void TForm1Test::accessibleNames()

@@ -1,4 +1,6 @@
 #include "kachirin102m/tform2.h"
+#include "platform/notice_window.h"
+#include "platform/fonts.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,6 +20,7 @@ private slots:
     void initTestCase();
     void layout();
     void oneWindowForManyExpiries();
+    void minimisedComesBack();
     void centredAtFirstShowingOnly();
     void escapeLeavesItOpen();
     void closeRequestHides_data();
@@ -31,14 +34,12 @@ private:
 
 void TForm2Test::initTestCase()
 {
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    kachirin::platform::substituteDesignFonts();
 }
 
 void TForm2Test::bringUp(TForm2& window)
 {
-    window.show();
-    window.raise();
-    window.activateWindow();
+    kachirin::platform::NoticeWindow::present(window);
 }
 
 void TForm2Test::layout()
@@ -78,6 +79,19 @@ void TForm2Test::oneWindowForManyExpiries()
     window.Button1->click();
     QVERIFY(!window.isVisible());
     QCOMPARE(countWindows(), 1);
+}
+
+void TForm2Test::minimisedComesBack()
+{
+    TForm2 window;
+    bringUp(window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.showMinimized();
+    QTRY_VERIFY(window.isMinimized());
+    bringUp(window);
+    QTRY_VERIFY(!window.isMinimized());
+    QVERIFY(window.isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
 void TForm2Test::centredAtFirstShowingOnly()

@@ -1,3 +1,4 @@
+#include "countdown/texts.h"
 #include "platform/application.h"
 
 #include <QSystemTrayIcon>
@@ -5,6 +6,9 @@
 
 using kachirin::platform::Application;
 using kachirin::platform::ApplicationTitle;
+
+// The application title, as the program has it.
+const QString kTitle = QString::fromUtf8(kachirin::countdown::kApplicationTitle);
 
 // Where the platform has no X11 (here: offscreen), the title is kept and
 // handed to Qt, and the window's own title stays as it is.
@@ -20,15 +24,15 @@ void ApplicationTitleTest::followsEveryChange()
 {
     auto& title = static_cast<Application*>(QCoreApplication::instance())->title();
     QWidget window;
-    window.setWindowTitle(QStringLiteral("Kachirin Ver.1.02"));
-    title.setText(QStringLiteral("Kachirin Ver.1.02"));
+    window.setWindowTitle(kTitle);
+    title.setText(kTitle);
     title.attach(&window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    title.setText(QStringLiteral("0:00:59① by Kachirin Ver.1.02"));
-    QCOMPARE(title.text(), QStringLiteral("0:00:59① by Kachirin Ver.1.02"));
-    QCOMPARE(window.windowIconText(), QStringLiteral("0:00:59① by Kachirin Ver.1.02"));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Kachirin Ver.1.02"));
+    title.setText(QStringLiteral("0:00:59① by ") + kTitle);
+    QCOMPARE(title.text(), QStringLiteral("0:00:59① by ") + kTitle);
+    QCOMPARE(window.windowIconText(), QStringLiteral("0:00:59① by ") + kTitle);
+    QCOMPARE(window.windowTitle(), kTitle);
     QVERIFY(QGuiApplication::applicationDisplayName() == QCoreApplication::applicationName());
     QCOMPARE(title.findChildren<QSystemTrayIcon*>().size(), QSystemTrayIcon::isSystemTrayAvailable() ? 1 : 0);
 }

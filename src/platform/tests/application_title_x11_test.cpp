@@ -1,3 +1,4 @@
+#include "countdown/texts.h"
 #include "platform/application.h"
 
 #include <QPixmap>
@@ -8,6 +9,9 @@
 #include <xcb/xcb.h>
 
 using kachirin::platform::Application;
+
+// The application title, as the program has it.
+const QString kTitle = QString::fromUtf8(kachirin::countdown::kApplicationTitle);
 
 namespace {
 
@@ -91,26 +95,26 @@ void ApplicationTitleX11Test::iconNameFollowsTheTitle()
 {
     auto& title = static_cast<Application*>(QCoreApplication::instance())->title();
     QWidget window;
-    window.setWindowTitle(QStringLiteral("Kachirin Ver.1.02"));
+    window.setWindowTitle(kTitle);
     title.attach(&window);
-    title.setText(QStringLiteral("Kachirin Ver.1.02")); // before the native window exists
+    title.setText(kTitle); // before the native window exists
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const WId id = window.windowHandle()->winId();
 
-    QTRY_COMPARE(server_.property(id, "_NET_WM_ICON_NAME"), Property("UTF8_STRING", "Kachirin Ver.1.02"));
-    QTRY_COMPARE(server_.property(id, "WM_ICON_NAME"), Property("STRING", "Kachirin Ver.1.02"));
+    QTRY_COMPARE(server_.property(id, "_NET_WM_ICON_NAME"), Property("UTF8_STRING", kTitle.toUtf8()));
+    QTRY_COMPARE(server_.property(id, "WM_ICON_NAME"), Property("STRING", kTitle.toUtf8()));
 
-    const QString line = QStringLiteral("0:00:59① by Kachirin Ver.1.02");
+    const QString line = QStringLiteral("0:00:59① by ") + kTitle;
     title.setText(line);
     QTRY_COMPARE(server_.property(id, "_NET_WM_ICON_NAME"), Property("UTF8_STRING", line.toUtf8()));
     QTRY_COMPARE(server_.property(id, "WM_ICON_NAME"), Property("UTF8_STRING", line.toUtf8()));
-    title.setText(QStringLiteral("0:00:58① by Kachirin Ver.1.02"));
+    title.setText(QStringLiteral("0:00:58① by ") + kTitle);
     QTRY_COMPARE(server_.property(id, "_NET_WM_ICON_NAME").second,
-                 QByteArray("0:00:58① by Kachirin Ver.1.02"));
+                 (QStringLiteral("0:00:58① by ") + kTitle).toUtf8());
 
     // The title bar keeps the window's own title.
-    QCOMPARE(server_.property(id, "_NET_WM_NAME").second, QByteArray("Kachirin Ver.1.02"));
+    QCOMPARE(server_.property(id, "_NET_WM_NAME").second, QByteArray(kTitle.toUtf8()));
 }
 
 void ApplicationTitleX11Test::newNativeWindowGetsTheTitle()
@@ -118,18 +122,18 @@ void ApplicationTitleX11Test::newNativeWindowGetsTheTitle()
     auto& title = static_cast<Application*>(QCoreApplication::instance())->title();
     QWidget window;
     title.attach(&window);
-    title.setText(QStringLiteral("1:00:00② by Kachirin Ver.1.02"));
+    title.setText(QStringLiteral("1:00:00② by ") + kTitle);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(server_.property(window.windowHandle()->winId(), "_NET_WM_ICON_NAME").second,
-                 QByteArray("1:00:00② by Kachirin Ver.1.02"));
+                 (QStringLiteral("1:00:00② by ") + kTitle).toUtf8());
 
     // Changing the flags makes Qt build a new native window.
     window.setWindowFlags(window.windowFlags() | Qt::WindowStaysOnTopHint);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(server_.property(window.windowHandle()->winId(), "_NET_WM_ICON_NAME").second,
-                 QByteArray("1:00:00② by Kachirin Ver.1.02"));
+                 (QStringLiteral("1:00:00② by ") + kTitle).toUtf8());
 }
 
 void ApplicationTitleX11Test::eachChangeIsWrittenOnce()
@@ -137,12 +141,12 @@ void ApplicationTitleX11Test::eachChangeIsWrittenOnce()
     auto& title = static_cast<Application*>(QCoreApplication::instance())->title();
     QWidget window;
     title.attach(&window);
-    title.setText(QStringLiteral("0:00:05① by Kachirin Ver.1.02"));
+    title.setText(QStringLiteral("0:00:05① by ") + kTitle);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
     QTRY_COMPARE(server_.property(id, "_NET_WM_ICON_NAME").second,
-                 QByteArray("0:00:05① by Kachirin Ver.1.02"));
+                 (QStringLiteral("0:00:05① by ") + kTitle).toUtf8());
 
     // Every write of the show done: what Qt still holds is sent and the server has it.
     QCoreApplication::processEvents();
@@ -154,8 +158,9 @@ void ApplicationTitleX11Test::eachChangeIsWrittenOnce()
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &mask);
     const xcb_atom_t iconName = server_.atom("_NET_WM_ICON_NAME"); // a round trip: the mask is in place
-    title.setText(QStringLiteral("0:00:04① by Kachirin Ver.1.02"));
-    QTRY_COMPARE(server_.property(id, "WM_ICON_NAME").second, QByteArray("0:00:04① by Kachirin Ver.1.02"));
+    title.setText(QStringLiteral("0:00:04① by ") + kTitle);
+    QTRY_COMPARE(server_.property(id, "WM_ICON_NAME").second,
+                 (QStringLiteral("0:00:04① by ") + kTitle).toUtf8());
     QTest::qWait(50);            // room for a second write, were there one
     server_.atom("UTF8_STRING"); // a round trip: every notice of the change has come in
 
@@ -187,7 +192,7 @@ void ApplicationTitleX11Test::trayIconCarriesTheTitle()
     auto& title = static_cast<Application*>(QCoreApplication::instance())->title();
     QWidget window;
     title.attach(&window);
-    title.setText(QStringLiteral("0:00:10③ by Kachirin Ver.1.02"));
+    title.setText(QStringLiteral("0:00:10③ by ") + kTitle);
     // No picture yet: no tray icon until the program's picture is set.
     QCOMPARE(title.findChildren<QSystemTrayIcon*>().size(), 0);
     QPixmap picture(16, 16);
@@ -195,10 +200,10 @@ void ApplicationTitleX11Test::trayIconCarriesTheTitle()
     QApplication::setWindowIcon(QIcon(picture));
     const auto trays = title.findChildren<QSystemTrayIcon*>();
     QCOMPARE(trays.size(), 1);
-    QCOMPARE(trays.front()->toolTip(), QStringLiteral("0:00:10③ by Kachirin Ver.1.02"));
+    QCOMPARE(trays.front()->toolTip(), QStringLiteral("0:00:10③ by ") + kTitle);
     QCOMPARE(trays.front()->icon().cacheKey(), QApplication::windowIcon().cacheKey());
-    title.setText(QStringLiteral("0:00:09③ by Kachirin Ver.1.02"));
-    QCOMPARE(trays.front()->toolTip(), QStringLiteral("0:00:09③ by Kachirin Ver.1.02"));
+    title.setText(QStringLiteral("0:00:09③ by ") + kTitle);
+    QCOMPARE(trays.front()->toolTip(), QStringLiteral("0:00:09③ by ") + kTitle);
     xcb_destroy_window(c, owner);
     xcb_flush(c);
 }

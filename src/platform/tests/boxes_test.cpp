@@ -1,3 +1,4 @@
+#include "countdown/texts.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
 
@@ -8,6 +9,9 @@
 #include <stdexcept>
 
 using kachirin::platform::Application;
+
+// The application title, as the program has it.
+const QString kTitle = QString::fromUtf8(kachirin::countdown::kApplicationTitle);
 
 namespace {
 
@@ -126,7 +130,7 @@ void BoxesTest::failureBoxShowsTheFailure()
     QFETCH(QString, text);
 
     auto& app = *static_cast<Application*>(QCoreApplication::instance());
-    app.title().setText(QStringLiteral("0:00:59① by Kachirin Ver.1.02"));
+    app.title().setText(QStringLiteral("0:00:59① by ") + kTitle);
     Thrower thrower;
     thrower.fail = [standard] {
         if (standard)
@@ -135,7 +139,7 @@ void BoxesTest::failureBoxShowsTheFailure()
     };
     bool shown = false;
     whenBoxOpens(this, [&shown, &text](QMessageBox* box) {
-        QCOMPARE(box->windowTitle(), QStringLiteral("0:00:59① by Kachirin Ver.1.02"));
+        QCOMPARE(box->windowTitle(), QStringLiteral("0:00:59① by ") + kTitle);
         QCOMPARE(box->text(), text);
         QCOMPARE(box->icon(), QMessageBox::Critical);
         QCOMPARE(box->buttons().size(), 1);

@@ -1,3 +1,4 @@
+#include "countdown/rules.h"
 #include "platform/message_box.h"
 #include "platform/tspinedit.h"
 
@@ -14,11 +15,14 @@ using kachirin::platform::TSpinEdit;
 
 namespace {
 
+// The rules the main window gives its fields.
+const TSpinEdit::Rules kRules{kachirin::countdown::readValue, kachirin::countdown::limitToRange};
+
 // A window with a minutes field, an hours field and a button, shown and active.
 struct Window {
     QWidget widget;
-    TSpinEdit* minutes = new TSpinEdit(0, 59, &widget);
-    TSpinEdit* hours = new TSpinEdit(0, 999, &widget);
+    TSpinEdit* minutes = new TSpinEdit(kRules, 0, 59, &widget);
+    TSpinEdit* hours = new TSpinEdit(kRules, 0, 999, &widget);
     QPushButton* button = new QPushButton(QStringLiteral("START"), &widget);
 
     Window()
@@ -108,7 +112,7 @@ void TSpinEditTest::keyFilter()
     QFETCH(bool, refused);
 
     QLocale::setDefault(QLocale(locale));
-    TSpinEdit field(0, 59);
+    TSpinEdit field(kRules, 0, 59);
     field.setText(QStringLiteral("12"));
     field.editor()->end(false);
     QSignalSpy refusals(&field, &TSpinEdit::characterRefused);
@@ -120,7 +124,7 @@ void TSpinEditTest::keyFilter()
 
 void TSpinEditTest::pasteIsNotFiltered()
 {
-    TSpinEdit field(0, 59);
+    TSpinEdit field(kRules, 0, 59);
     field.setText(QString());
     QApplication::clipboard()->setText(QStringLiteral("abc"));
     QSignalSpy refusals(&field, &TSpinEdit::characterRefused);
@@ -134,7 +138,7 @@ void TSpinEditTest::altKeysGoToTheWindow()
 {
     // The window's access keys must see Alt+S; the field neither types nor refuses it.
     QWidget window;
-    auto* field = new TSpinEdit(0, 59, &window);
+    auto* field = new TSpinEdit(kRules, 0, 59, &window);
     bool windowSawIt = false;
     struct Catcher : QObject {
         bool* seen;
@@ -156,7 +160,7 @@ void TSpinEditTest::altKeysGoToTheWindow()
 
 void TSpinEditTest::readsByTheReadingRule()
 {
-    TSpinEdit field(5, 59);
+    TSpinEdit field(kRules, 5, 59);
     QCOMPARE(field.text(), QStringLiteral("5"));
     field.setText(QStringLiteral("75"));
     QCOMPARE(field.value(), 75); // no range applied
@@ -167,6 +171,12 @@ void TSpinEditTest::readsByTheReadingRule()
     QCOMPARE(field.text(), QStringLiteral("5"));
     field.setValue(std::int64_t{1} << 40);
     QCOMPARE(field.text(), QStringLiteral("59"));
+    // A field whose minimum and maximum are equal takes any value unlimited.
+    TSpinEdit fixed(kRules, 5, 5);
+    fixed.setValue(70);
+    QCOMPARE(fixed.text(), QStringLiteral("70"));
+    fixed.setValue(-2);
+    QCOMPARE(fixed.text(), QStringLiteral("-2"));
 }
 
 void TSpinEditTest::stepping_data()

@@ -2,6 +2,7 @@
 
 #include "countdown/effects.h"
 #include "countdown/panel.h"
+#include "countdown/texts.h"
 
 #include <array>
 #include <ostream>
@@ -27,7 +28,8 @@ inline void PrintTo(Effect e, std::ostream* os)
     }
 }
 
-// Records what the operations ask of the outside world, in order.
+// Records what the operations ask of the outside world, in order, and counts
+// the effects asked for out of place.
 class RecordingEffects final : public Effects {
 public:
     explicit RecordingEffects(const Panel& panel) : panel_(panel) {}
@@ -54,12 +56,19 @@ public:
     {
         log.push_back(Effect::Sound);
         soundFiles.push_back(fileName);
+        // Each chime follows its own time-up window.
+        if (count(Effect::Sound) != count(Effect::TimeUpWindow) - 1)
+            ++soundsOutOfPlace_;
+        if (fileName != kChimeFile)
+            ++otherSounds_;
         ++counts_[static_cast<int>(Effect::Sound)];
     }
 
     // Kept as counters: a long session asks after every event.
     [[nodiscard]] long count(Effect e) const { return counts_[static_cast<int>(e)]; }
     [[nodiscard]] bool timerAlwaysOffAtSetOne() const { return setOneWithTimerOn_ == 0; }
+    [[nodiscard]] bool soundsInPlace() const { return soundsOutOfPlace_ == 0; }
+    [[nodiscard]] bool onlyTheChime() const { return otherSounds_ == 0; }
 
     void forget()
     {
@@ -68,12 +77,16 @@ public:
         timerOffAtSetOne.clear();
         counts_ = {};
         setOneWithTimerOn_ = 0;
+        soundsOutOfPlace_ = 0;
+        otherSounds_ = 0;
     }
 
 private:
     const Panel& panel_;
     std::array<long, 3> counts_{};
     long setOneWithTimerOn_ = 0;
+    long soundsOutOfPlace_ = 0;
+    long otherSounds_ = 0;
 };
 
 } // namespace kachirin::countdown::test

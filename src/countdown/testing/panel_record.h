@@ -7,11 +7,18 @@
 #include <array>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 namespace kachirin::countdown::test {
 
 using Texts = std::array<std::string, 3>;
+
+// The title line for a time and mark such as "0:04:59①": they, " by " and the application title.
+inline std::string byTitle(std::string_view timeAndMark)
+{
+    return std::string(timeAndMark) + " by " + std::string(kApplicationTitle);
+}
 
 // A plain record of the timer panel, at its start-up values. The selector
 // flags behave like radio buttons in one group unless exclusiveSelectors is
