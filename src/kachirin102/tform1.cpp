@@ -319,26 +319,37 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 void TForm1::Button1Click()
 {
     countdown::start(*this, *this);
+    showProgress(countdown::Operation::Start);
 }
 
 void TForm1::Button2Click()
 {
     countdown::stop(*this);
+    showProgress(countdown::Operation::Stop);
 }
 
 void TForm1::Button3Click()
 {
     countdown::reset(*this);
+    showProgress(countdown::Operation::Reset);
 }
 
 void TForm1::Button4Click()
 {
     countdown::clear(*this);
+    showProgress(countdown::Operation::Clear);
 }
 
 void TForm1::Timer1Timer()
 {
     countdown::tick(*this, *this);
+    showProgress(countdown::Operation::Tick);
+}
+
+void TForm1::showProgress(countdown::Operation operation)
+{
+    progress_.update(operation, *this);
+    title_.setProgress(progress_.value());
 }
 
 QRadioButton* TForm1::selector(int preset) const

@@ -2,6 +2,7 @@
 
 #include "countdown/effects.h"
 #include "countdown/panel.h"
+#include "countdown/progress.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -120,11 +121,13 @@ private:
     void runAccessKey(QAbstractButton* target);
     void updateTabStops();
     void updateAccessibleTime();
+    void showProgress(countdown::Operation operation);
 
     platform::ApplicationTitle& title_;
     platform::Sound* const sound_;
     std::array<platform::TSpinEdit*, 9> fields_;
     QPointer<QWidget> timeUpWindow_;
+    countdown::Progress progress_;
 };
 
 } // namespace kachirin::kachirin102

@@ -2,10 +2,22 @@
 
 #include "fonts.h"
 #include "handler.h"
+#include "session_bus.h"
 
 namespace kachirin::platform {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+namespace {
+
+// Runs before the QApplication is made: Qt asks for the session bus early.
+int& beforeQt(int& argc)
+{
+    SessionBus::preventAutolaunch();
+    return argc;
+}
+
+} // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(beforeQt(argc), argv)
 {
     // No organisation name: it would add a level to the data folders (kachirin/kachirin).
     setApplicationName(QStringLiteral("kachirin"));

@@ -1,5 +1,7 @@
 #include "application_title.h"
 
+#include "task_progress.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -45,7 +47,8 @@ void setTextProperty(xcb_connection_t* connection, std::uint32_t window, std::ui
 
 } // namespace
 
-ApplicationTitle::ApplicationTitle(QObject* parent) : QObject(parent) {}
+ApplicationTitle::ApplicationTitle(QObject* parent) : QObject(parent), taskProgress_(new TaskProgress(this))
+{}
 
 ApplicationTitle::~ApplicationTitle() = default;
 
@@ -63,8 +66,14 @@ void ApplicationTitle::setText(const QString& text)
     decideTray();
 }
 
+void ApplicationTitle::setProgress(std::optional<double> progress)
+{
+    taskProgress_->setProgress(progress);
+}
+
 void ApplicationTitle::attach(QWidget* mainWindow)
 {
+    taskProgress_->attach(mainWindow);
     if (window_ != nullptr)
         window_->removeEventFilter(this);
     window_ = mainWindow;

@@ -5,10 +5,13 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 class QSystemTrayIcon;
 
 namespace kachirin::platform {
+
+class TaskProgress;
 
 // The application title: what task bars and icon boxes show for the program.
 // On X11 it is the icon name of the attached window; where the desktop has a
@@ -25,6 +28,9 @@ public:
     [[nodiscard]] QString text() const;
     void setText(const QString& text);
     void attach(QWidget* mainWindow);
+    // How much of the preset being counted has run (0..1), or none while
+    // stopped: shown on the task button where the desktop offers it.
+    void setProgress(std::optional<double> progress);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +44,7 @@ private:
 
     QString text_;
     QPointer<QWidget> window_;
+    TaskProgress* const taskProgress_;
     QSystemTrayIcon* tray_ = nullptr;
     bool trayDecided_ = false;
     bool trayAvailable_ = false;

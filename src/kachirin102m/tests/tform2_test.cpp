@@ -1,6 +1,6 @@
 #include "kachirin102m/tform2.h"
-#include "platform/notice_window.h"
 #include "platform/fonts.h"
+#include "platform/notice_window.h"
 
 #include <QApplication>
 #include <QDialog>
