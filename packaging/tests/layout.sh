@@ -4,6 +4,7 @@
 installed_files() {
     printf '%s\n' \
         bin/kachirin \
+        lib/kachirin/kachirin-chime.so \
         share/kachirin/Chime.wav \
         "share/applications/$APP_ID.desktop" \
         "share/metainfo/$APP_ID.metainfo.xml" \

@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/notice_window.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 
@@ -41,6 +42,22 @@ TForm2::~TForm2() = default;
 void TForm2::Button1Click()
 {
     hide();
+}
+
+void TForm2::setVisible(bool visible)
+{
+    const bool wasVisible = isVisible();
+    QWidget::setVisible(visible);
+    if (!visible || !QAccessible::isActive())
+        return;
+    // Qt tells a listener that the notice shows only when it was hidden; at an
+    // expiry over a notice still up it is told again, so each expiry is read out.
+    if (wasVisible) {
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 } // namespace kachirin::kachirin102m
