@@ -9,6 +9,8 @@ set_target_properties(kachirin PROPERTIES AUTORCC ON RUNTIME_OUTPUT_DIRECTORY ${
 target_compile_definitions(kachirin PRIVATE KACHIRIN_APP_ID="${KACHIRIN_APP_ID}")
 target_link_libraries(kachirin PRIVATE kachirin102 kachirin102m platform countdown Qt6::Widgets)
 kachirin_target_settings(kachirin)
+# Not linked: loaded at the first chime, from beside the program.
+add_dependencies(kachirin kachirin-chime)
 
 # The chime is looked up beside the program, so a build runs with it in place.
 add_custom_command(TARGET kachirin POST_BUILD

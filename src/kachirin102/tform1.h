@@ -31,6 +31,8 @@ namespace kachirin::kachirin102 {
 // them to the countdown operations as they stand: nothing is copied aside.
 class TForm1 : public QWidget, public countdown::Panel, public countdown::Effects {
     Q_OBJECT
+    // A frame to screen readers (platform::installAccessibility).
+    Q_CLASSINFO("AccessibleRole", "Window")
     Q_DISABLE_COPY_MOVE(TForm1)
 
 public:

@@ -2,7 +2,9 @@
 
 #include "platform/first_showing.h"
 #include "platform/fonts.h"
+#include "platform/notice_window.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 
@@ -22,6 +24,8 @@ TForm2::TForm2(QWidget* parent)
     platform::centreAtFirstShowing(*this);
     // Closing the notice never ends the program, whatever else is open.
     setAttribute(Qt::WA_QuitOnClose, false);
+    // A notice: no task-bar entry of its own, no minimise, maximise or resize.
+    new platform::NoticeWindow(*this);
 
     Label1->move(32, 16);
     Label1->adjustSize();
@@ -38,6 +42,22 @@ TForm2::~TForm2() = default;
 void TForm2::Button1Click()
 {
     hide();
+}
+
+void TForm2::setVisible(bool visible)
+{
+    const bool wasVisible = isVisible();
+    QWidget::setVisible(visible);
+    if (!visible || !QAccessible::isActive())
+        return;
+    // Qt tells a listener that the notice shows only when it was hidden; at an
+    // expiry over a notice still up it is told again, so each expiry is read out.
+    if (wasVisible) {
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 } // namespace kachirin::kachirin102m

@@ -9,9 +9,11 @@ namespace kachirin::kachirin102m {
 
 // The notice that comes up at each expiry. A plain window rather than a
 // dialog, so that Escape leaves it open; it is only ever hidden, never
-// destroyed, and keeps its place between showings.
+// destroyed, and keeps its place between showings. To screen readers it is an
+// alert (platform::installAccessibility), read out at each showing.
 class TForm2 : public QWidget {
     Q_OBJECT
+    Q_CLASSINFO("AccessibleRole", "AlertMessage")
     Q_DISABLE_COPY_MOVE(TForm2)
 
 public:
@@ -19,6 +21,8 @@ public:
     ~TForm2() override;
 
     void Button1Click();
+    // Each show() is an expiry, also while the notice is still up from the last one.
+    void setVisible(bool visible) override;
 
     QLabel* const Label1;
     QPushButton* const Button1;

@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "accessibility.h"
 #include "fonts.h"
 #include "handler.h"
 #include "session_bus.h"
@@ -22,6 +23,7 @@ Application::Application(int& argc, char** argv) : QApplication(beforeQt(argc), 
     // No organisation name: it would add a level to the data folders (kachirin/kachirin).
     setApplicationName(QStringLiteral("kachirin"));
     substituteDesignFonts();
+    installAccessibility();
 }
 
 Application::~Application() = default;

@@ -12,6 +12,7 @@ namespace kachirin::platform {
 // program goes on.
 // It names the program "kachirin" (the data folders follow the name) and maps
 // the fonts the windows were designed with to the nearest ones installed.
+// It also gives screen readers the roles of the program's own widgets.
 class Application : public QApplication {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Application)

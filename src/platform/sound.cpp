@@ -1,10 +1,12 @@
 #include "sound.h"
 
+#include "chime_module.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QStandardPaths>
-#include <SDL.h>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,20 +19,10 @@ namespace {
 // Larger files are not read: no chime is that long.
 constexpr off_t kMaxFileBytes = 32 * 1024 * 1024;
 constexpr const char* kDataFolder = "kachirin";
-// The device period: short enough that the chime starts well within a tenth
-// of a second of the time-up, long enough not to run dry on a busy machine.
-constexpr int kPeriodMs = 20;
-
-// The power of two of frames nearest to kPeriodMs at that rate (SDL wants a
-// power of two): 512 at 22.05 kHz, 1024 at 44.1 or 48 kHz.
-Uint16 periodFrames(int sampleRate)
-{
-    const std::int64_t wanted = std::int64_t{sampleRate} * kPeriodMs / 1000;
-    int frames = 64;
-    while (frames < 4096 && frames * 3 / 2 < wanted)
-        frames *= 2;
-    return static_cast<Uint16>(frames);
-}
+constexpr const char* kModuleName = "kachirin-chime.so";
+// Once every sample has gone to the device, the device's own period and the
+// sound server's buffer still have to play out before the device is closed.
+constexpr int kPlayOutMs = 250;
 
 QString existingFile(const QString& path)
 {
@@ -69,16 +61,33 @@ std::vector<std::uint8_t> readSmallFile(const QString& path)
 
 } // namespace
 
-Sound::Sound(QObject* parent) : QObject(parent) {}
+Sound::Sound(QObject* parent) : Sound(QString(), parent) {}
+
+Sound::Sound(QString modulePath, QObject* parent) : QObject(parent), modulePath_(std::move(modulePath))
+{
+    releaseTimer_.setSingleShot(true);
+    connect(&releaseTimer_, &QTimer::timeout, this, &Sound::releaseWhenPlayedOut);
+}
 
 Sound::~Sound()
 {
-    if (device_ != 0)
-        SDL_CloseAudioDevice(device_);
-    if (initialised_)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (module_ != nullptr)
+        module_->release();
 }
 
+QString Sound::moduleFile()
+{
+    if (QCoreApplication::instance() == nullptr)
+        return {};
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    for (const QString& path :
+         {programFolder.filePath(QLatin1String(kModuleName)),
+          programFolder.filePath(QStringLiteral(KACHIRIN_CHIME_FROM_PROGRAM "/") + kModuleName)}) {
+        if (QString found = existingFile(path); !found.isEmpty())
+            return found;
+    }
+    return {};
+}
 QString Sound::locate(const QString& fileName)
 {
     if (fileName.isEmpty())
@@ -111,50 +120,50 @@ AudioClip Sound::clipFor(const QString& fileName)
 
 void Sound::play(const QString& fileName)
 {
-    if (!initTried_) {
-        initTried_ = true;
-        // Without this SDL installs its own SIGINT/SIGTERM handlers, and the
-        // program would no longer end on SIGTERM.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        // SDL's own messages would go to standard error; the chime logs nothing.
-        SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
-        initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    }
-    if (!initialised_)
+    // Without the module the chime is not heard, but the expiry goes on as
+    // ever; the next play looks for it again.
+    if (!loadModule())
         return;
-    AudioClip clip = clipFor(fileName);
-    if (!openDevice(clip)) {
-        clip = defaultChime();
-        if (!openDevice(clip))
-            return;
-    }
-    SDL_ClearQueuedAudio(device_);
-    const auto bytes = static_cast<std::uint32_t>(clip.samples.size() * sizeof(std::int16_t));
-    SDL_QueueAudio(device_, clip.samples.data(), bytes);
-    SDL_PauseAudioDevice(device_, 0);
+    if (!start(clipFor(fileName)) && !start(defaultChime()))
+        return;
+    if (!keepsDevice_)
+        releaseTimer_.start(module_->queuedMs() + kPlayOutMs);
 }
 
-bool Sound::openDevice(const AudioClip& clip)
+bool Sound::holdsDevice() const
 {
-    if (device_ != 0 && deviceRate_ == clip.sampleRate && deviceChannels_ == clip.channels)
+    return module_ != nullptr && module_->queuedMs() >= 0;
+}
+
+bool Sound::loadModule()
+{
+    if (module_ != nullptr)
         return true;
-    if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);
-        device_ = 0;
-    }
-    SDL_AudioSpec wanted{};
-    wanted.freq = clip.sampleRate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = static_cast<Uint8>(clip.channels);
-    wanted.samples = periodFrames(clip.sampleRate);
-    wanted.callback = nullptr; // samples are queued
-    // SDL converts to whatever the device takes.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (device_ == 0)
+    const QString path = modulePath_.isEmpty() ? moduleFile() : modulePath_;
+    if (path.isEmpty())
         return false;
-    deviceRate_ = clip.sampleRate;
-    deviceChannels_ = clip.channels;
+    auto library = std::make_unique<QLibrary>(path);
+    const auto entry = reinterpret_cast<ChimeModuleEntry>(library->resolve(kChimeEntry));
+    const ChimeModule* module = entry != nullptr ? entry() : nullptr;
+    if (module == nullptr || module->abi != kChimeAbi)
+        return false;
+    library_ = std::move(library);
+    module_ = module;
     return true;
+}
+
+bool Sound::start(const AudioClip& clip)
+{
+    return module_->play(clip.samples.data(), clip.samples.size(), clip.sampleRate, clip.channels);
+}
+
+void Sound::releaseWhenPlayedOut()
+{
+    const int queued = module_->queuedMs();
+    if (queued > 0)
+        releaseTimer_.start(queued + kPlayOutMs);
+    else
+        module_->release();
 }
 
 } // namespace kachirin::platform

@@ -4,23 +4,42 @@
 
 #include <QObject>
 #include <QString>
-#include <cstdint>
+#include <QTimer>
+#include <memory>
+
+class QLibrary;
 
 namespace kachirin::platform {
 
-// The chime. Plays through SDL's audio, opened at the first play; a new play
-// cuts off the one still playing.
+struct ChimeModule;
+
+// The chime. Plays through the chime module (kachirin-chime.so, over SDL's
+// audio), loaded at the first play, so that nothing of the sound system is
+// loaded before. The device is opened for each chime and let go once it has
+// played out; a new play cuts off the one still playing. Whatever fails (the
+// module, the audio system, the device) is tried again at the next play.
 class Sound : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Sound)
 
 public:
+    // The module is looked for beside the program (the build tree), then
+    // where it is installed (../lib/kachirin from the program's folder).
     explicit Sound(QObject* parent = nullptr);
+    // The module at that path, for tests and measurement.
+    Sound(QString modulePath, QObject* parent);
     ~Sound() override;
 
     // Returns at once. A file that cannot be played gives the built-in chime;
     // without any audio device nothing is heard.
     void play(const QString& fileName);
+
+    // True from a play until its chime has played out.
+    [[nodiscard]] bool holdsDevice() const;
+
+    // Keeps the device open after a chime, as a measure of what opening it
+    // per chime costs. Off by default.
+    void setKeepsDevice(bool keeps) { keepsDevice_ = keeps; }
 
     // A bare name is looked for in the current folder, beside the program,
     // then in the data folders (the user's before the system's). A name with
@@ -30,14 +49,20 @@ public:
     // What play() plays for that name: the file's sound, or the built-in chime.
     [[nodiscard]] static AudioClip clipFor(const QString& fileName);
 
-private:
-    bool openDevice(const AudioClip& clip);
+    // Where the program looks for the chime module; empty when it is in
+    // neither place.
+    [[nodiscard]] static QString moduleFile();
 
-    bool initTried_ = false;
-    bool initialised_ = false;
-    std::uint32_t device_ = 0;
-    int deviceRate_ = 0;
-    int deviceChannels_ = 0;
+private:
+    bool loadModule();
+    bool start(const AudioClip& clip);
+    void releaseWhenPlayedOut();
+
+    QString modulePath_;
+    std::unique_ptr<QLibrary> library_;
+    const ChimeModule* module_ = nullptr;
+    QTimer releaseTimer_;
+    bool keepsDevice_ = false;
 };
 
 } // namespace kachirin::platform

@@ -1,5 +1,6 @@
 #include "tspinedit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -44,7 +45,8 @@ TSpinEdit::TSpinEdit(Rules rules, std::int32_t minValue, std::int32_t maxValue, 
       up_(makeSpinButton(Qt::UpArrow, editor_)), down_(makeSpinButton(Qt::DownArrow, editor_))
 {
     setFocusPolicy(Qt::StrongFocus);
-    setFocusProxy(editor_);
+    // A click on the text or a setFocus() on the editor gives the focus to the field.
+    editor_->setFocusProxy(this);
     setSizePolicy(editor_->sizePolicy());
     editor_->setTextMargins(0, 0, kButtonWidth, 0);
     // Composed input would bypass the key filter; every key comes as a key press instead.
@@ -55,6 +57,7 @@ TSpinEdit::TSpinEdit(Rules rules, std::int32_t minValue, std::int32_t maxValue, 
         connect(button, &QToolButton::pressed, this, [this] { editor_->setFocus(Qt::MouseFocusReason); });
     connect(up_, &QToolButton::clicked, this, [this] { step(1); });
     connect(down_, &QToolButton::clicked, this, [this] { step(-1); });
+    connect(editor_, &QLineEdit::textChanged, this, &TSpinEdit::announceValue);
     setText(QString::number(minValue));
 }
 
@@ -113,24 +116,69 @@ bool TSpinEdit::acceptsCharacter(QChar character)
     return separator.size() == 1 && character == separator.front();
 }
 
+bool TSpinEdit::event(QEvent* event)
+{
+    // The editor claims the editing shortcuts (Ctrl+A, Ctrl+V...) before any shortcut of the window.
+    if (event->type() == QEvent::ShortcutOverride) {
+        forward(event);
+        if (event->isAccepted())
+            return true;
+    }
+    return QWidget::event(event);
+}
+
 bool TSpinEdit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == editor_) {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            return filterKey(static_cast<QKeyEvent*>(event));
-        case QEvent::FocusOut: {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            // Another window taking the focus is no exit from the field.
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                correctOnExit();
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    // A key sent to the editor itself goes through the same filter as one that comes to the field.
+    if (watched == editor_ && event->type() == QEvent::KeyPress)
+        return filterKey(static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
+}
+
+void TSpinEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (!filterKey(event))
+        forward(event);
+}
+
+void TSpinEdit::keyReleaseEvent(QKeyEvent* event)
+{
+    forward(event);
+}
+
+void TSpinEdit::focusInEvent(QFocusEvent* event)
+{
+    forward(event);
+    QWidget::focusInEvent(event);
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* event)
+{
+    forward(event);
+    // Another window taking the focus is no exit from the field.
+    const auto reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        correctOnExit();
+    QWidget::focusOutEvent(event);
+}
+
+void TSpinEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The editor fills the field, so the position holds for it too.
+    forward(event);
+}
+
+void TSpinEdit::forward(QEvent* event)
+{
+    static_cast<QObject*>(editor_)->event(event);
+}
+
+void TSpinEdit::announceValue()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent changed(this, value());
+    QAccessible::updateAccessibility(&changed);
 }
 
 bool TSpinEdit::filterKey(QKeyEvent* event)

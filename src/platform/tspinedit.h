@@ -12,7 +12,9 @@ namespace kachirin::platform {
 // The preset field: a one-line text field with up and down spin buttons at its
 // right end. Typed characters go through a key filter, stepping goes through
 // the value setter, and leaving the field for another control of the same
-// window brings an out-of-range number back into range.
+// window brings an out-of-range number back into range. As in Qt's own spin
+// box, the field itself takes the focus and hands its keys to the editor, so
+// that a screen reader finds the focus on the spin button.
 class TSpinEdit : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TSpinEdit)
@@ -49,11 +51,20 @@ signals:
     void characterRefused();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool filterKey(QKeyEvent* event);
+    // Straight to the editor's own handler, past the event filters that have already seen it.
+    void forward(QEvent* event);
+    void announceValue();
     void step(int delta);
     void correctOnExit();
     void layoutButtons();

@@ -1,11 +1,12 @@
 # shellcheck shell=bash
 # Starts the real program inside an X session of xsession.sh, in a folder of
 # its own with a home of its own, the chime found in the working folder and
-# SDL's disk driver recording what is played.
+# SDL's disk driver recording what is played (with KP_SOUND=server, SDL finds
+# the sound server itself: see sound_server.sh).
 
 # kp_start PROGRAM CHIME [VAR=VALUE...]: starts it with CHIME (none when "") as
 # Chime.wav in its working folder and the variables given last; sets KP_PID,
-# KP_AUDIO (the recording of what it plays) and KP_LOG.
+# KP_AUDIO (the recording of what it plays, with the disk driver) and KP_LOG.
 kp_start() {
     local program=$1 chime=$2
     shift 2
@@ -15,13 +16,15 @@ kp_start() {
     [ -z "$chime" ] || cp "$chime" "$run/work/Chime.wav"
     KP_AUDIO=$run/audio.raw
     KP_LOG=$run/program.log
+    local audio=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$KP_AUDIO")
+    [ "${KP_SOUND:-disk}" = disk ] || audio=()
     (
         cd "$run/work"
         exec env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR \
-            -u QT_ENABLE_HIGHDPI_SCALING -u SESSION_MANAGER \
+            -u QT_ENABLE_HIGHDPI_SCALING -u SESSION_MANAGER -u SDL_AUDIODRIVER -u SDL_DISKAUDIOFILE \
             HOME="$run/home" XDG_CONFIG_HOME="$run/home/.config" XDG_DATA_HOME="$run/home/.local/share" \
             XDG_CACHE_HOME="$run/home/.cache" XDG_RUNTIME_DIR="$run/runtime" \
-            QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$KP_AUDIO" \
+            QT_QPA_PLATFORM=xcb "${audio[@]}" \
             "$@" "$program"
     ) >"$KP_LOG" 2>&1 &
     KP_PID=$!

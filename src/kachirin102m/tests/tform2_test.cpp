@@ -1,6 +1,9 @@
 #include "kachirin102m/tform2.h"
+#include "platform/accessibility.h"
 #include "platform/fonts.h"
+#include "platform/notice_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -9,6 +12,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
+#include <utility>
+#include <vector>
 
 using kachirin::kachirin102m::TForm2;
 
@@ -19,11 +24,13 @@ private slots:
     void initTestCase();
     void layout();
     void oneWindowForManyExpiries();
+    void minimisedComesBack();
     void centredAtFirstShowingOnly();
     void escapeLeavesItOpen();
     void closeRequestHides_data();
     void closeRequestHides();
     void quitWhileOpen();
+    void alertAtEachShowing();
 
 private:
     // What each expiry does to the window.
@@ -37,9 +44,7 @@ void TForm2Test::initTestCase()
 
 void TForm2Test::bringUp(TForm2& window)
 {
-    window.show();
-    window.raise();
-    window.activateWindow();
+    kachirin::platform::NoticeWindow::present(window);
 }
 
 void TForm2Test::layout()
@@ -79,6 +84,19 @@ void TForm2Test::oneWindowForManyExpiries()
     window.Button1->click();
     QVERIFY(!window.isVisible());
     QCOMPARE(countWindows(), 1);
+}
+
+void TForm2Test::minimisedComesBack()
+{
+    TForm2 window;
+    bringUp(window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.showMinimized();
+    QTRY_VERIFY(window.isMinimized());
+    bringUp(window);
+    QTRY_VERIFY(!window.isMinimized());
+    QVERIFY(window.isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
 void TForm2Test::centredAtFirstShowingOnly()
@@ -151,6 +169,46 @@ void TForm2Test::quitWhileOpen()
     guard.start(5000);
     QTimer::singleShot(0, this, [] { QCoreApplication::quit(); });
     QCOMPARE(QApplication::exec(), 0);
+}
+
+namespace {
+
+std::vector<std::pair<QObject*, QAccessible::Event>> accessibilityEvents;
+
+void recordAccessibilityEvent(QAccessibleEvent* event)
+{
+    accessibilityEvents.emplace_back(event->object(), event->type());
+}
+
+} // namespace
+
+void TForm2Test::alertAtEachShowing()
+{
+    // Qt's Linux bridge drops the Alert event (e2e.accessibility sees the
+    // showing instead); other platforms' bridges announce it. The events are
+    // taken here, in the process, where accessibility is on: with a live bus.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("accessibility stays off on the offscreen platform: run by tform2_accessibility_test");
+    kachirin::platform::installAccessibility();
+    TForm2 window;
+    QCOMPARE(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::AlertMessage);
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordAccessibilityEvent);
+    // Qt's bridge comes up once it has the bus address, from the event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 30000);
+    const auto count = [&window](QAccessible::Event type) {
+        return std::count(accessibilityEvents.begin(), accessibilityEvents.end(),
+                          std::pair{static_cast<QObject*>(&window), type});
+    };
+    for (int expiry = 0; expiry < 3; ++expiry) {
+        accessibilityEvents.clear();
+        bringUp(window);
+        QCOMPARE(count(QAccessible::ObjectShow), 1); // by Qt the first time, by the notice while it is up
+        QCOMPARE(count(QAccessible::Alert), 1);
+    }
+    accessibilityEvents.clear();
+    window.Button1->click();
+    QCOMPARE(count(QAccessible::Alert), 0);
+    QAccessible::installUpdateHandler(previous);
 }
 
 QTEST_MAIN(TForm2Test)

@@ -70,9 +70,12 @@ private slots:
     void playWritesTheSamples();
     void missingFilePlaysTheDefaultChime();
     void newPlayReplacesTheOldOne();
-    void noAudioDeviceIsSilent();
+    void deviceIsLetGoOncePlayedOut();
+    void failedAudioStartIsTriedAgain();
+    void missingModuleIsLookedForAgain();
 
 private:
+    QString module_ = QStringLiteral(KACHIRIN_CHIME_MODULE);
     QTemporaryDir root_;
     QString probe_ = QStringLiteral("sound_test_probe.wav");
     QString beside_;
@@ -216,7 +219,7 @@ void SoundTest::playWritesTheSamples()
 
     struct sigaction before {};
     sigaction(SIGTERM, nullptr, &before);
-    Sound sound;
+    Sound sound(module_, nullptr);
     sound.play(probe_);
     QTRY_VERIFY_WITH_TIMEOUT(disk.written().contains(pcm16(samples)), 10000);
 
@@ -229,7 +232,7 @@ void SoundTest::playWritesTheSamples()
 void SoundTest::missingFilePlaysTheDefaultChime()
 {
     DiskAudio disk;
-    Sound sound;
+    Sound sound(module_, nullptr);
     sound.play(QStringLiteral("no_such_chime.wav"));
     const AudioClip chime = defaultChime();
     const std::vector<std::int16_t> opening(chime.samples.begin(), chime.samples.begin() + 2000);
@@ -248,7 +251,7 @@ void SoundTest::newPlayReplacesTheOldOne()
     QVERIFY(writeFile(first, wavBytes(22050, 1, 16, pcm16(longSound))));
     QVERIFY(writeFile(second, wavBytes(22050, 1, 16, pcm16(shortSound))));
 
-    Sound sound;
+    Sound sound(module_, nullptr);
     sound.play(first);
     QTRY_VERIFY_WITH_TIMEOUT(disk.written().contains(pcm16(marker(5000, 700))), 10000);
     sound.play(second);
@@ -257,12 +260,63 @@ void SoundTest::newPlayReplacesTheOldOne()
     QVERIFY(!disk.written().contains(pcm16(tail)));
 }
 
-void SoundTest::noAudioDeviceIsSilent()
+void SoundTest::deviceIsLetGoOncePlayedOut()
 {
+    DiskAudio disk;
+    Sound sound(module_, nullptr);
+    for (std::int16_t round = 0; round < 2; ++round) {
+        const QString file = root_.filePath(QStringLiteral("short%1.wav").arg(round));
+        const std::vector<std::int16_t> samples =
+            marker(static_cast<std::int16_t>(4000 + 1000 * round), 2205);
+        QVERIFY(writeFile(file, wavBytes(22050, 1, 16, pcm16(samples))));
+        sound.play(file);
+        QVERIFY(sound.holdsDevice());
+        QTRY_VERIFY_WITH_TIMEOUT(!sound.holdsDevice(), 10000);
+        QVERIFY(disk.written().contains(pcm16(samples)));
+        // An open device, paused or not, would go on writing silence.
+        const qsizetype after = disk.written().size();
+        QTest::qWait(400);
+        QCOMPARE(disk.written().size(), after);
+    }
+}
+
+void SoundTest::failedAudioStartIsTriedAgain()
+{
+    const QString file = root_.filePath(QStringLiteral("again.wav"));
+    const std::vector<std::int16_t> samples = marker(6000, 2205);
+    QVERIFY(writeFile(file, wavBytes(22050, 1, 16, pcm16(samples))));
+
+    Sound sound(module_, nullptr);
     qputenv("SDL_AUDIODRIVER", "no-such-driver");
-    Sound sound;
-    sound.play(QStringLiteral("Chime.wav"));
-    sound.play(QStringLiteral("Chime.wav"));
+    sound.play(file);
+    sound.play(file);
+    QVERIFY(!sound.holdsDevice());
+
+    DiskAudio disk;
+    sound.play(file);
+    QTRY_VERIFY_WITH_TIMEOUT(disk.written().contains(pcm16(samples)), 10000);
+}
+
+void SoundTest::missingModuleIsLookedForAgain()
+{
+    DiskAudio disk;
+    const QString file = root_.filePath(QStringLiteral("late.wav"));
+    const std::vector<std::int16_t> samples = marker(8000, 2205);
+    QVERIFY(writeFile(file, wavBytes(22050, 1, 16, pcm16(samples))));
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("kachirin-chime.so"));
+
+    Sound sound(copy, nullptr);
+    sound.play(file);
+    QVERIFY(!sound.holdsDevice());
+    QVERIFY(writeFile(copy, "not a library"));
+    sound.play(file);
+    QVERIFY(!sound.holdsDevice());
+
+    QVERIFY(QFile::remove(copy));
+    QVERIFY(QFile::copy(module_, copy));
+    sound.play(file);
+    QTRY_VERIFY_WITH_TIMEOUT(disk.written().contains(pcm16(samples)), 10000);
 }
 
 QTEST_GUILESS_MAIN(SoundTest)

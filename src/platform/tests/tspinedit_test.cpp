@@ -63,6 +63,7 @@ private slots:
     void exitCorrection();
     void otherWindowTakingFocusDoesNotCorrect();
     void keyboardEntrySelectsText();
+    void fieldHoldsTheFocusForItsEditor();
 };
 
 void TSpinEditTest::keyFilter_data()
@@ -349,6 +350,30 @@ void TSpinEditTest::keyboardEntrySelectsText()
     QCOMPARE(window.hours->editor()->selectedText(), QStringLiteral("123"));
     QTest::keyClicks(window.hours->editor(), QStringLiteral("4"));
     QCOMPARE(window.hours->text(), QStringLiteral("4"));
+}
+
+void TSpinEditTest::fieldHoldsTheFocusForItsEditor()
+{
+    // Keys come to the focused field, as Qt's spin box takes them, and reach
+    // the editor through the same key filter.
+    Window window;
+    QVERIFY(QTest::qWaitForWindowActive(&window.widget));
+    window.button->setFocus();
+    window.minutes->editor()->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), window.minutes);
+    QVERIFY(window.minutes->editor()->hasFocus());
+    QCOMPARE(window.minutes->editor()->selectedText(), QStringLiteral("0"));
+    QSignalSpy refusals(window.minutes, &TSpinEdit::characterRefused);
+    QTest::keyClicks(window.minutes, QStringLiteral("7a5"));
+    QCOMPARE(window.minutes->text(), QStringLiteral("75"));
+    QCOMPARE(refusals.size(), 1);
+    QTest::keyClick(window.minutes, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(window.minutes->editor()->selectedText(), QStringLiteral("75"));
+    QTest::keyClick(window.minutes, Qt::Key_Down);
+    QCOMPARE(window.minutes->text(), QStringLiteral("59"));
+    QTest::keyClick(window.minutes, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window.hours);
+    QCOMPARE(window.hours->editor()->selectedText(), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TSpinEditTest)

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The real program as a screen reader meets it: a private accessibility bus
+# switched on as the desktop does it (a11y_session.sh), and pyatspi reading the
+# tree and listening to the events (a11y_check.py).
+#   kachirin_a11y.sh PROGRAM
+set -euo pipefail
+program=$1
+[ -x "$program" ] || { echo "FAIL: the program '$program' is not built" >&2; exit 1; }
+# The title the build gives the program (CMake sets it from project()).
+: "${KACHIRIN_TITLE:?KACHIRIN_TITLE is not set: run this test through ctest}"
+export KACHIRIN_TITLE
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../e2e/xsession.sh
+. "$here/../e2e/xsession.sh"
+# shellcheck source=../e2e/program_env.sh
+. "$here/../e2e/program_env.sh"
+# shellcheck source=a11y_session.sh
+. "$here/a11y_session.sh"
+
+/usr/bin/python3 -c 'import pyatspi' || fail "no pyatspi for /usr/bin/python3 (Debian package python3-pyatspi)"
+
+xs_start 1280x800
+a11y_start
+kp_start "$program" ""
+kp_wait_main >/dev/null
+/usr/bin/python3 "$here/a11y_check.py" || { kp_show_log; exit 1; }
+kp_alive || { kp_show_log; fail "the program ended during the test"; }
