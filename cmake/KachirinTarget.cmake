@@ -6,6 +6,15 @@ function(kachirin_target_settings target)
     if(KACHIRIN_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
+    if(KACHIRIN_HARDENING)
+        # As dpkg-buildflags gives them with hardening=+all (PIE is GCC's default
+        # on Debian). Fortify needs an optimised build.
+        target_compile_options(${target} PRIVATE -fstack-protector-strong -fstack-clash-protection -fcf-protection
+                                                 -Wformat -Werror=format-security)
+        target_compile_options(${target} PRIVATE
+                               "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+        target_link_options(${target} PRIVATE -Wl,-z,relro -Wl,-z,now)
+    endif()
     if(KACHIRIN_SANITIZE)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                  -fno-sanitize-recover=undefined)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from an already built tree with CPack and checks
-# its control fields, its dependencies and its file list.
+# its control fields, its dependencies, its file list and lintian's verdict.
+# KACHIRIN_HARDENED=1 says the build has the hardening flags: lintian may then
+# name no hardening tag either.
 #   check_deb.sh BUILD-DIR PROGRAM VERSION APP-ID
 set -euo pipefail
 build=$1 program=$2 version=$3 APP_ID=$4
@@ -52,4 +54,15 @@ while read -r mode owner _ _ _ path; do
     [ "$path" = ./usr/bin/kachirin ] && want=-rwxr-xr-x
     [ "$mode" = "$want" ] || fail "$path has mode $mode, not $want"
 done <<<"$listing"
+# Debian's own package checks: no error or warning, each tag shown.
+report=$(lintian --display-info --fail-on error,warning "$deb" 2>&1) ||
+    { echo "$report" >&2; fail "lintian reports errors or warnings"; }
+echo "lintian:"
+echo "$report"
+# hardening-no-fortify-functions stays: the program is built with
+# _FORTIFY_SOURCE=2, but its one fortifiable call (read() into a buffer sized at
+# run time) has no size the compiler can check, so no _chk variant is linked.
+if [ "${KACHIRIN_HARDENED:-0}" = 1 ] && grep ': hardening-' <<<"$report" | grep -qv ': hardening-no-fortify-functions '; then
+    fail "a hardened build, yet lintian names hardening tags"
+fi
 echo "ok: $(basename "$deb"), Depends: $depends"

@@ -26,7 +26,7 @@ echo "ok: staged tree matches the layout"
 # SDL is the chime module's alone: the program loads it at the first chime.
 needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'; }
 ! needed "$prefix/bin/kachirin" | grep -q SDL || fail "the program links SDL: $(needed "$prefix/bin/kachirin" | tr '\n' ' ')"
-needed "$prefix/lib/kachirin/kachirin-chime.so" | grep -q '^libSDL2' || fail "the chime module does not link SDL"
+needed "$prefix/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/kachirin/kachirin-chime.so" | grep -q '^libSDL2' || fail "the chime module does not link SDL"
 echo "ok: SDL linked by the chime module only"
 
 program=$prefix/bin/kachirin

@@ -4,7 +4,7 @@
 installed_files() {
     printf '%s\n' \
         bin/kachirin \
-        lib/kachirin/kachirin-chime.so \
+        "lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/kachirin/kachirin-chime.so" \
         share/kachirin/Chime.wav \
         "share/applications/$APP_ID.desktop" \
         "share/metainfo/$APP_ID.metainfo.xml" \
@@ -15,7 +15,9 @@ installed_files() {
         share/icons/hicolor/64x64/apps/kachirin.png \
         share/icons/hicolor/128x128/apps/kachirin.png \
         share/icons/hicolor/256x256/apps/kachirin.png \
-        share/doc/kachirin/copyright |
+        share/doc/kachirin/copyright \
+        share/doc/kachirin/changelog.gz \
+        share/man/man1/kachirin.1.gz |
         LC_ALL=C sort
 }
 
