@@ -1,10 +1,12 @@
 // The floor for the program's figures: a bare Qt 6 window of the main
-// window's size with two labels in the program's two fonts (so that the same
-// font files are loaded). With --tick the label is rewritten once a
+// window's size with one label. With --tick the label is rewritten once a
 // second by a precise timer, the least a counting display can cost; with
 // --icon-name as well the window's icon name is rewritten with it, as a
 // countdown shown in the task bar must (the window manager answers each
-// change with properties of its own).
+// change with properties of its own). --fonts gives the window and the label
+// the main window's fonts (the interface font, the display's 32 px bold), as
+// the program sets them up, and a caption in the interface font, so that the
+// same font files are loaded.
 #include "platform/fonts.h"
 
 #include <QApplication>
@@ -15,16 +17,18 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    kachirin::platform::substituteDesignFonts();
     QWidget window;
     window.setWindowTitle(QStringLiteral("Bare window"));
-    window.setFont(kachirin::platform::designFont());
     window.resize(344, 241);
-    QLabel caption(QStringLiteral("設定①"), &window);
-    caption.setGeometry(10, 10, 100, 20);
     QLabel label(QStringLiteral("0"), &window);
-    label.setFont(kachirin::platform::displayFont());
     label.setGeometry(100, 150, 57, 36);
+    if (QCoreApplication::arguments().contains(QStringLiteral("--fonts"))) {
+        kachirin::platform::substituteDesignFonts();
+        window.setFont(kachirin::platform::designFont());
+        label.setFont(kachirin::platform::displayFont());
+        auto* caption = new QLabel(QStringLiteral("設定①"), &window); // owned by the window
+        caption->setGeometry(10, 10, 100, 20);
+    }
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
     timer.setInterval(1000);

@@ -8,6 +8,7 @@
 #include "platform/fonts.h"
 #include "platform/handler.h"
 #include "platform/message_box.h"
+#include "platform/notice_window.h"
 #include "platform/sound.h"
 #include "platform/tspinedit.h"
 
@@ -495,9 +496,8 @@ void TForm1::showTimeUpWindow()
 {
     if (timeUpWindow_.isNull())
         return;
-    timeUpWindow_->show();
-    timeUpWindow_->raise();
-    timeUpWindow_->activateWindow();
+    // Seen at every expiry: brought back, to this workspace, raised and focused.
+    platform::NoticeWindow::present(*timeUpWindow_);
 }
 
 void TForm1::playSound(const std::string& fileName)

@@ -2,6 +2,7 @@
 
 #include "platform/first_showing.h"
 #include "platform/fonts.h"
+#include "platform/notice_window.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -23,6 +24,8 @@ TForm2::TForm2(QWidget* parent)
     platform::centreAtFirstShowing(*this);
     // Closing the notice never ends the program, whatever else is open.
     setAttribute(Qt::WA_QuitOnClose, false);
+    // A notice: no task-bar entry of its own, no minimise, maximise or resize.
+    new platform::NoticeWindow(*this);
 
     Label1->move(32, 16);
     Label1->adjustSize();

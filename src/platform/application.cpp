@@ -9,9 +9,28 @@ namespace kachirin::platform {
 
 namespace {
 
-// Runs before the QApplication is made: Qt asks for the session bus early.
+// Where the user has chosen no Qt platform, an X server that is reachable
+// (XWayland in a Wayland session too) is taken over native Wayland: only on
+// X11 does the notice stay above, are the windows centred and does the
+// application title reach the task bar. Wayland stays the fallback, should
+// that X server not answer, and is the choice where it is all there is.
+void chooseWindowSystem()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (x11)
+        qputenv("QT_QPA_PLATFORM", wayland ? "xcb;wayland" : "xcb");
+    else if (wayland)
+        qputenv("QT_QPA_PLATFORM", "wayland");
+}
+
+// Runs before the QApplication is made: Qt picks its platform and asks for
+// the session bus early.
 int& beforeQt(int& argc)
 {
+    chooseWindowSystem();
     SessionBus::preventAutolaunch();
     return argc;
 }

@@ -10,6 +10,8 @@ namespace kachirin::platform {
 // (handler.h); a failure that escapes the handling of any other event is
 // caught around that event and shown in the same failure box, and the
 // program goes on.
+// It runs on X11 wherever an X server is there and the user has set no
+// QT_QPA_PLATFORM, natively on Wayland only where there is nothing else.
 // It names the program "kachirin" (the data folders follow the name) and maps
 // the fonts the windows were designed with to the nearest ones installed.
 // It also gives screen readers the roles of the program's own widgets.

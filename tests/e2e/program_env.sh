@@ -4,9 +4,20 @@
 # SDL's disk driver recording what is played (with KP_SOUND=server, SDL finds
 # the sound server itself: see sound_server.sh).
 
+# kp_open PROGRAM CHIME [ARTIFACT-DIR]: the opening of a test of the real
+# program, after its arguments: sets program, chime and artifacts, fails when
+# the program is not built, and makes the artifact folder.
+kp_open() {
+    program=$1 chime=$2 artifacts=${3:-}
+    [ -x "$program" ] || fail "the program '$program' is not built"
+    [ -z "$artifacts" ] || mkdir -p "$artifacts"
+}
+
 # kp_start PROGRAM CHIME [VAR=VALUE...]: starts it with CHIME (none when "") as
 # Chime.wav in its working folder and the variables given last; sets KP_PID,
 # KP_AUDIO (the recording of what it plays, with the disk driver) and KP_LOG.
+# It runs on xcb unless KP_PLATFORM says otherwise: a platform name, or "" to
+# leave the choice to the program (QT_QPA_PLATFORM unset).
 kp_start() {
     local program=$1 chime=$2
     shift 2
@@ -18,13 +29,15 @@ kp_start() {
     KP_LOG=$run/program.log
     local audio=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$KP_AUDIO")
     [ "${KP_SOUND:-disk}" = disk ] || audio=()
+    local platform=(QT_QPA_PLATFORM="${KP_PLATFORM-xcb}")
+    [ -n "${KP_PLATFORM-xcb}" ] || platform=()
     (
         cd "$run/work"
-        exec env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR \
+        exec env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR \
             -u QT_ENABLE_HIGHDPI_SCALING -u SESSION_MANAGER -u SDL_AUDIODRIVER -u SDL_DISKAUDIOFILE \
             HOME="$run/home" XDG_CONFIG_HOME="$run/home/.config" XDG_DATA_HOME="$run/home/.local/share" \
             XDG_CACHE_HOME="$run/home/.cache" XDG_RUNTIME_DIR="$run/runtime" \
-            QT_QPA_PLATFORM=xcb "${audio[@]}" \
+            "${platform[@]}" "${audio[@]}" \
             "$@" "$program"
     ) >"$KP_LOG" 2>&1 &
     KP_PID=$!

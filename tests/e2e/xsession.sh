@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # A private X session for tests of the real program: Xvfb on a free display,
-# openbox as the window manager, helpers to wait for windows and to read their
+# openbox, xfwm4 or mutter as the window manager, helpers to wait for windows and to read their
 # properties. Everything started here is stopped by process id on exit.
 # Source it, then call xs_start; a test adds its own processes with xs_track.
 
@@ -43,9 +43,10 @@ wait_until() {
     done
 }
 
-# xs_start [WIDTHxHEIGHT]: Xvfb on a display number it picks itself, then openbox.
+# xs_start [WIDTHxHEIGHT] [WM]: Xvfb on a display number it picks itself, then
+# the window manager WM (openbox, xfwm4 or mutter; openbox when not given).
 xs_start() {
-    local screen=${1:-1280x800}
+    local screen=${1:-1280x800} wm=${2:-openbox}
     local fd_file=$XS_TMP/displayfd
     : >"$fd_file"
     Xvfb -displayfd 5 -screen 0 "${screen}x24" -nolisten tcp -noreset -wr 5>"$fd_file" \
@@ -55,11 +56,35 @@ xs_start() {
     export DISPLAY=:$(head -n1 "$fd_file")
     unset WAYLAND_DISPLAY
     wait_until 30 xwininfo -root || fail "display $DISPLAY does not answer"
-    # Our own config home: the user's openbox settings stay out of the test.
-    mkdir -p "$XS_TMP/config"
-    XDG_CONFIG_HOME=$XS_TMP/config openbox >"$XS_TMP/openbox.log" 2>&1 &
+    xs_start_wm "$wm"
+}
+
+# xs_start_wm WM: the window manager on $DISPLAY, with a config home of its own
+# (the user's settings stay out of the test) and, for those that want one
+# (xfconf, GNOME settings), a private session bus.
+xs_start_wm() {
+    local wm=$1
+    mkdir -p "$XS_TMP/config" "$XS_TMP/wm-runtime"
+    chmod 700 "$XS_TMP/wm-runtime"
+    case $wm in
+    openbox) XDG_CONFIG_HOME=$XS_TMP/config openbox >"$XS_TMP/wm.log" 2>&1 & ;;
+    xfwm4 | mutter)
+        command -v dbus-launch >/dev/null || fail "dbus-launch is not installed (dbus-x11)"
+        eval "$(dbus-launch --sh-syntax)"
+        xs_track "$DBUS_SESSION_BUS_PID"
+        if [ "$wm" = xfwm4 ]; then
+            # No compositing: Xvfb has no GPU, and stacking and focus do not depend on it.
+            XDG_CONFIG_HOME=$XS_TMP/config xfwm4 --compositor=off >"$XS_TMP/wm.log" 2>&1 &
+        else
+            # GNOME's settings from their defaults, in memory only.
+            XDG_CONFIG_HOME=$XS_TMP/config XDG_RUNTIME_DIR=$XS_TMP/wm-runtime GSETTINGS_BACKEND=memory \
+                mutter --x11 --replace >"$XS_TMP/wm.log" 2>&1 &
+        fi
+        ;;
+    *) fail "unknown window manager $wm" ;;
+    esac
     xs_track $!
-    wait_until 30 xs_wm_ready || { cat "$XS_TMP/openbox.log" >&2; fail "openbox did not start"; }
+    wait_until 60 xs_wm_ready || { cat "$XS_TMP/wm.log" >&2; fail "$wm did not start"; }
 }
 
 xs_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }

@@ -1,6 +1,7 @@
 #include "kachirin102m/tform2.h"
 #include "platform/accessibility.h"
 #include "platform/fonts.h"
+#include "platform/notice_window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -23,6 +24,7 @@ private slots:
     void initTestCase();
     void layout();
     void oneWindowForManyExpiries();
+    void minimisedComesBack();
     void centredAtFirstShowingOnly();
     void escapeLeavesItOpen();
     void closeRequestHides_data();
@@ -42,9 +44,7 @@ void TForm2Test::initTestCase()
 
 void TForm2Test::bringUp(TForm2& window)
 {
-    window.show();
-    window.raise();
-    window.activateWindow();
+    kachirin::platform::NoticeWindow::present(window);
 }
 
 void TForm2Test::layout()
@@ -84,6 +84,19 @@ void TForm2Test::oneWindowForManyExpiries()
     window.Button1->click();
     QVERIFY(!window.isVisible());
     QCOMPARE(countWindows(), 1);
+}
+
+void TForm2Test::minimisedComesBack()
+{
+    TForm2 window;
+    bringUp(window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.showMinimized();
+    QTRY_VERIFY(window.isMinimized());
+    bringUp(window);
+    QTRY_VERIFY(!window.isMinimized());
+    QVERIFY(window.isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
 void TForm2Test::centredAtFirstShowingOnly()
