@@ -103,7 +103,12 @@ std::string plainDecimal(std::int64_t value)
 
 std::string twoDigit(std::int64_t value)
 {
-    return value < 10 ? "0" + plainDecimal(value) : plainDecimal(value);
+    std::string text = plainDecimal(value);
+    // Inserted rather than "0" + text, whose inlined copy GCC 12 takes for an
+    // overlapping one at -O3 (-Wrestrict).
+    if (value < 10)
+        text.insert(text.begin(), '0');
+    return text;
 }
 
 PresetSnapshot::PresetSnapshot(const Panel& panel)

@@ -1,11 +1,11 @@
 #include "application_title.h"
 
 #include "task_progress.h"
+#include "tray_icon.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QSystemTrayIcon>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -47,7 +47,8 @@ void setTextProperty(xcb_connection_t* connection, std::uint32_t window, std::ui
 
 } // namespace
 
-ApplicationTitle::ApplicationTitle(QObject* parent) : QObject(parent), taskProgress_(new TaskProgress(this))
+ApplicationTitle::ApplicationTitle(QObject* parent)
+    : QObject(parent), taskProgress_(new TaskProgress(this)), tray_(new TrayIcon(this))
 {}
 
 ApplicationTitle::~ApplicationTitle() = default;
@@ -69,18 +70,19 @@ void ApplicationTitle::setText(const QString& text)
 void ApplicationTitle::setProgress(std::optional<double> progress)
 {
     taskProgress_->setProgress(progress);
+    tray_->setProgress(progress);
 }
 
 void ApplicationTitle::attach(QWidget* mainWindow)
 {
     taskProgress_->attach(mainWindow);
+    tray_->attach(mainWindow);
     if (window_ != nullptr)
         window_->removeEventFilter(this);
     window_ = mainWindow;
     // Looked up again for the new window, but not before it is first shown or
     // titled: the look-up costs round trips that would delay the start.
     trayDecided_ = false;
-    trayAvailable_ = false;
     if (window_ != nullptr)
         window_->installEventFilter(this);
     apply();
@@ -105,7 +107,7 @@ bool ApplicationTitle::eventFilter(QObject* watched, QEvent* event)
     // The picture may come only after the window is shown, to keep the
     // decoding of it off the way to the first map.
     if (watched == window_ && event->type() == QEvent::WindowIconChange)
-        showTray();
+        tray_->setPicture(window_->windowIcon());
     return QObject::eventFilter(watched, event);
 }
 
@@ -115,8 +117,7 @@ void ApplicationTitle::apply()
     // told only where our own write cannot reach (no native window, no X11).
     if (!applyToX11Window() && window_ != nullptr)
         window_->setWindowIconText(text_);
-    if (tray_ != nullptr)
-        tray_->setToolTip(text_);
+    tray_->setToolTip(text_);
 }
 
 bool ApplicationTitle::applyToX11Window()
@@ -162,28 +163,13 @@ bool ApplicationTitle::applyToX11Window()
 void ApplicationTitle::decideTray()
 {
     // Asking whether there is a tray is a round trip to the X server: it is
-    // asked once per attached window, not at every change of the text.
+    // asked once per attached window, not at every change of the text. From
+    // then on the tray icon follows the tray by itself.
     if (trayDecided_ || window_ == nullptr)
         return;
     trayDecided_ = true;
-    trayAvailable_ = tray_ != nullptr || QSystemTrayIcon::isSystemTrayAvailable();
-    showTray();
-}
-
-void ApplicationTitle::showTray()
-{
-    if (window_ == nullptr || !trayAvailable_)
-        return;
-    const QIcon icon = window_->windowIcon();
-    if (icon.isNull())
-        return; // a tray icon without a picture would only show an empty slot
-    if (tray_ != nullptr) {
-        tray_->setIcon(icon);
-        return;
-    }
-    tray_ = new QSystemTrayIcon(icon, this);
-    tray_->setToolTip(text_);
-    tray_->show();
+    tray_->setPicture(window_->windowIcon());
+    tray_->lookForTray();
 }
 
 } // namespace kachirin::platform

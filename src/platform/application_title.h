@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <optional>
 
-class QSystemTrayIcon;
-
 namespace kachirin::platform {
 
 class TaskProgress;
+class TrayIcon;
 
 // The application title: what task bars and icon boxes show for the program.
 // On X11 it is the icon name of the attached window; where the desktop has a
@@ -29,7 +28,8 @@ public:
     void setText(const QString& text);
     void attach(QWidget* mainWindow);
     // How much of the preset being counted has run (0..1), or none while
-    // stopped: shown on the task button where the desktop offers it.
+    // stopped: shown on the task button where the desktop offers it, and
+    // as a pie on the tray icon.
     void setProgress(std::optional<double> progress);
 
 protected:
@@ -40,14 +40,12 @@ private:
     // False where the name could not be written to an X window.
     bool applyToX11Window();
     void decideTray();
-    void showTray();
 
     QString text_;
     QPointer<QWidget> window_;
     TaskProgress* const taskProgress_;
-    QSystemTrayIcon* tray_ = nullptr;
+    TrayIcon* const tray_;
     bool trayDecided_ = false;
-    bool trayAvailable_ = false;
     std::uint32_t netWmIconNameAtom_ = 0;
     std::uint32_t utf8StringAtom_ = 0;
 };

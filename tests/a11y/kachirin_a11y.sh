@@ -4,11 +4,6 @@
 # tree and listening to the events (a11y_check.py).
 #   kachirin_a11y.sh PROGRAM
 set -euo pipefail
-program=$1
-[ -x "$program" ] || { echo "FAIL: the program '$program' is not built" >&2; exit 1; }
-# The title the build gives the program (CMake sets it from project()).
-: "${KACHIRIN_TITLE:?KACHIRIN_TITLE is not set: run this test through ctest}"
-export KACHIRIN_TITLE
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../e2e/xsession.sh
 . "$here/../e2e/xsession.sh"
@@ -16,6 +11,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/program_env.sh"
 # shellcheck source=a11y_session.sh
 . "$here/a11y_session.sh"
+kp_open "$1" ""
+# The title the build gives the program (CMake sets it from project()).
+: "${KACHIRIN_TITLE:?KACHIRIN_TITLE is not set: run this test through ctest}"
+export KACHIRIN_TITLE
 
 /usr/bin/python3 -c 'import pyatspi' || fail "no pyatspi for /usr/bin/python3 (Debian package python3-pyatspi)"
 

@@ -4,14 +4,12 @@
 # the window properties until the time-up window comes and the chime plays.
 #   kachirin_e2e.sh PROGRAM CHIME ARTIFACT-DIR
 set -euo pipefail
-program=$1 chime=$2 artifacts=$3
-[ -x "$program" ] || { echo "FAIL: the program '$program' is not built" >&2; exit 1; }
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xsession.sh
 . "$here/xsession.sh"
 # shellcheck source=program_env.sh
 . "$here/program_env.sh"
-mkdir -p "$artifacts"
+kp_open "$@"
 
 # The title the build gives the program (CMake sets it from project()).
 app_title=${KACHIRIN_TITLE:?KACHIRIN_TITLE is not set: run this test through ctest}

@@ -4,6 +4,15 @@
 # SDL's disk driver recording what is played (with KP_SOUND=server, SDL finds
 # the sound server itself: see sound_server.sh).
 
+# kp_open PROGRAM CHIME [ARTIFACT-DIR]: the opening of a test of the real
+# program, after its arguments: sets program, chime and artifacts, fails when
+# the program is not built, and makes the artifact folder.
+kp_open() {
+    program=$1 chime=$2 artifacts=${3:-}
+    [ -x "$program" ] || fail "the program '$program' is not built"
+    [ -z "$artifacts" ] || mkdir -p "$artifacts"
+}
+
 # kp_start PROGRAM CHIME [VAR=VALUE...]: starts it with CHIME (none when "") as
 # Chime.wav in its working folder and the variables given last; sets KP_PID,
 # KP_AUDIO (the recording of what it plays, with the disk driver) and KP_LOG.

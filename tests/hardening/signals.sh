@@ -4,13 +4,12 @@
 # expiry has opened SDL's audio and played the chime.
 #   signals.sh PROGRAM CHIME
 set -euo pipefail
-program=$1 chime=$2
-[ -x "$program" ] || { echo "FAIL: the program '$program' is not built" >&2; exit 1; }
 e2e=$(cd "$(dirname "$0")/../e2e" && pwd)
 # shellcheck source=../e2e/xsession.sh
 . "$e2e/xsession.sh"
 # shellcheck source=../e2e/program_env.sh
 . "$e2e/program_env.sh"
+kp_open "$@"
 
 xs_start 1024x768
 

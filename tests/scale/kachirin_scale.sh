@@ -4,14 +4,12 @@
 # proportion to the factor, and a window icon large enough for 2x.
 #   kachirin_scale.sh PROGRAM CHIME ARTIFACT-DIR
 set -euo pipefail
-program=$1 chime=$2 artifacts=$3
-[ -x "$program" ] || { echo "FAIL: the program '$program' is not built" >&2; exit 1; }
 e2e=$(cd "$(dirname "$0")/../e2e" && pwd)
 # shellcheck source=../e2e/xsession.sh
 . "$e2e/xsession.sh"
 # shellcheck source=../e2e/program_env.sh
 . "$e2e/program_env.sh"
-mkdir -p "$artifacts"
+kp_open "$@"
 
 # near ACTUAL BASE FACTOR: ACTUAL is BASE x FACTOR give or take 2 pixels.
 near() { awk -v a="$1" -v b="$2" -v f="$3" 'BEGIN { d = a - b * f; exit !(d >= -2 && d <= 2) }'; }

@@ -1,0 +1,278 @@
+#include "tray_icon.h"
+
+#include "session_bus.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolTip>
+#include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
+
+namespace kachirin::platform {
+
+namespace {
+
+// Where a status-notifier tray (D-Bus) takes its items.
+const QString kStatusNotifierWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+
+// Sizes trays ask for: 16 to 24 in panels, up to 48 on high density screens.
+constexpr int kPieSizes[] = {16, 22, 24, 32, 48};
+
+// A tray host coming or going is taken in one go once its events settle.
+constexpr int kSettleMs = 200;
+
+QPixmap piePixmap(const QIcon& picture, int size, int remaining)
+{
+    const QPixmap plain = picture.pixmap(QSize(size, size));
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF target(0, 0, size, size);
+    // What has run, from twelve o'clock clockwise as a clock hand sweeps, shows
+    // faint; what is left stays in full.
+    painter.setOpacity(0.3);
+    painter.drawPixmap(target, plain, plain.rect());
+    painter.setOpacity(1.0);
+    if (remaining > 0) {
+        const QRectF around = target.adjusted(-size / 2.0, -size / 2.0, size / 2.0, size / 2.0);
+        QPainterPath left;
+        left.moveTo(target.center());
+        left.arcTo(around, 90.0, 360.0 * remaining / TrayIcon::kSteps); // counter-clockwise
+        left.closeSubpath();
+        painter.setClipPath(left);
+        painter.drawPixmap(target, plain, plain.rect());
+    }
+    return pixmap;
+}
+
+// Qt's XEmbed tray icon is a top-level widget of this name; a D-Bus tray has none.
+QWidget* xembedTrayWidget()
+{
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    const auto found = std::find_if(windows.begin(), windows.end(), [](const QWidget* w) {
+        return w->objectName() == QLatin1String("QSystemTrayIconSys") && w->isVisible();
+    });
+    return found != windows.end() ? *found : nullptr;
+}
+
+// Qt settles for the D-Bus tray or for XEmbed once, at its first look for a
+// tray, by whether a status-notifier host is there: asked the same here, just
+// before, so that each kind of tray is followed its own way only.
+bool statusNotifierHostRegistered(const QDBusConnection& bus)
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kStatusNotifierWatcher, QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << kStatusNotifierWatcher << QStringLiteral("IsStatusNotifierHostRegistered");
+    const QDBusMessage reply = bus.call(get, QDBus::Block, 2000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toBool();
+}
+
+#if QT_CONFIG(xcb)
+xcb_connection_t* x11Connection()
+{
+    auto* x11 = qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+#endif
+
+} // namespace
+
+TrayIcon::TrayIcon(QObject* parent) : QObject(parent), again_(new QTimer(this))
+{
+    again_->setSingleShot(true);
+    again_->setInterval(kSettleMs);
+    connect(again_, &QTimer::timeout, this, &TrayIcon::trayAppeared);
+}
+
+TrayIcon::~TrayIcon()
+{
+    if (looking_ && qApp != nullptr)
+        qApp->removeNativeEventFilter(this);
+}
+
+void TrayIcon::attach(QWidget* mainWindow)
+{
+    window_ = mainWindow;
+}
+
+void TrayIcon::setPicture(const QIcon& picture)
+{
+    picture_ = picture;
+    if (icon_ != nullptr)
+        icon_->setIcon(currentPicture());
+    else
+        show();
+}
+
+void TrayIcon::setToolTip(const QString& text)
+{
+    const QString previous = toolTip_;
+    toolTip_ = text;
+    if (icon_ == nullptr)
+        return;
+    icon_->setToolTip(text);
+    followShownToolTip(previous);
+}
+
+void TrayIcon::setProgress(std::optional<double> progress)
+{
+    const int remaining = remainingSteps(progress);
+    if (remaining == remaining_)
+        return;
+    remaining_ = remaining;
+    if (icon_ != nullptr)
+        icon_->setIcon(currentPicture());
+}
+
+void TrayIcon::lookForTray()
+{
+    if (!looking_) {
+        looking_ = true;
+        followTray();
+    }
+    if (icon_ == nullptr)
+        available_ = QSystemTrayIcon::isSystemTrayAvailable();
+    show();
+}
+
+void TrayIcon::followTray()
+{
+#if QT_CONFIG(xcb)
+    // A tray host announces itself with a MANAGER message to the root window,
+    // which Qt already listens to (it has the structure events selected).
+    if (xcb_connection_t* connection = x11Connection()) {
+        const QByteArray selection = "_NET_SYSTEM_TRAY_S" + QByteArray::number(0);
+        const auto managerCookie = xcb_intern_atom(connection, 0, 7, "MANAGER");
+        const auto selectionCookie = xcb_intern_atom(
+            connection, 0, static_cast<std::uint16_t>(selection.size()), selection.constData());
+        for (auto [cookie, atom] :
+             {std::pair{managerCookie, &managerAtom_}, std::pair{selectionCookie, &selectionAtom_}}) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+            *atom = reply != nullptr ? reply->atom : std::uint32_t{XCB_ATOM_NONE};
+            std::free(reply); // xcb hands out malloc()ed replies
+        }
+        qApp->installNativeEventFilter(this);
+    }
+#endif
+    // A status-notifier tray takes its items through the watcher's name.
+    if (const std::optional<QDBusConnection> bus = SessionBus::connection()) {
+        watcher_ = new QDBusServiceWatcher(kStatusNotifierWatcher, *bus,
+                                           QDBusServiceWatcher::WatchForRegistration, this);
+        connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+            if (dbusTray_)
+                again_->start();
+        });
+        dbusTray_ = statusNotifierHostRegistered(*bus);
+    }
+}
+
+bool TrayIcon::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/)
+{
+#if QT_CONFIG(xcb)
+    if (eventType != "xcb_generic_event_t" || managerAtom_ == XCB_ATOM_NONE)
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+        return false;
+    const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+    if (client->type == managerAtom_ && client->format == 32 && client->data.data32[1] == selectionAtom_ &&
+        !dbusTray_)
+        again_->start(); // after Qt has taken the new tray in as well
+#else
+    Q_UNUSED(eventType);
+    Q_UNUSED(message);
+#endif
+    return false;
+}
+
+void TrayIcon::trayAppeared()
+{
+    // Made anew: Qt docks an icon with a tray, or registers it with a
+    // watcher, only when it is shown.
+    delete icon_;
+    icon_ = nullptr;
+    available_ = QSystemTrayIcon::isSystemTrayAvailable();
+    show();
+}
+
+void TrayIcon::show()
+{
+    if (!looking_ || !available_ || icon_ != nullptr)
+        return;
+    if (picture_.isNull())
+        return; // a tray icon without a picture would only show an empty slot
+    icon_ = new QSystemTrayIcon(currentPicture(), this);
+    icon_->setToolTip(toolTip_);
+    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            bringUpWindow();
+    });
+    icon_->show();
+}
+
+QIcon TrayIcon::currentPicture() const
+{
+    return remaining_ < 0 ? picture_ : pie(picture_, remaining_);
+}
+
+int TrayIcon::remainingSteps(std::optional<double> progress)
+{
+    if (!progress.has_value())
+        return -1;
+    const auto run = static_cast<int>(std::floor(std::clamp(*progress, 0.0, 1.0) * kSteps));
+    return kSteps - run;
+}
+
+QIcon TrayIcon::pie(const QIcon& picture, int remaining)
+{
+    QIcon icon;
+    for (const int size : kPieSizes)
+        icon.addPixmap(piePixmap(picture, size, std::clamp(remaining, 0, kSteps)));
+    return icon;
+}
+
+void TrayIcon::bringUpWindow()
+{
+    if (window_ == nullptr)
+        return;
+    if (window_->isMinimized())
+        window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void TrayIcon::followShownToolTip(const QString& previous)
+{
+    // Qt's XEmbed icon shows its tooltip once, at the pointer's arrival, and
+    // leaves it as it was: while it is up, it is shown again with the new text.
+    // A D-Bus tray reads the text itself.
+    if (!QToolTip::isVisible() || QToolTip::text() != previous || previous == toolTip_)
+        return;
+    QWidget* widget = xembedTrayWidget();
+    if (widget == nullptr)
+        return;
+    QToolTip::showText(QCursor::pos(), toolTip_, widget);
+}
+
+} // namespace kachirin::platform

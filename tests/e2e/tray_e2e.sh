@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# The tray icon with a real tray host: tint2 (XEmbed tray) or xfce4-panel's
+# status tray (D-Bus StatusNotifierItem), on a private session bus.
+#   tray_e2e.sh PROGRAM CHIME tint2|xfce4-panel
+# The icon is there (tint2: started after the program), its picture changes
+# while a preset runs, its tooltip follows the countdown, a click brings the
+# minimised main window back, and it comes back when the host restarts.
+set -euo pipefail
+program=$1 chime=$2 host=$3
+[ -x "$program" ] || { echo "FAIL: the program '$program' is not built" >&2; exit 1; }
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xsession.sh
+. "$here/xsession.sh"
+# shellcheck source=program_env.sh
+. "$here/program_env.sh"
+for tool in dbus-launch dbus-send "$host"; do
+    command -v "$tool" >/dev/null || fail "$tool is missing"
+done
+
+xs_start 1280x800
+# The host's settings: xfconfd, started by the bus, reads them from here.
+config=$XS_TMP/host-config
+mkdir -p "$config/xfce4/xfconf/xfce-perchannel-xml" "$XS_TMP/host-runtime"
+chmod 700 "$XS_TMP/host-runtime"
+cp "$here/tray/xfce4-panel.xml" "$config/xfce4/xfconf/xfce-perchannel-xml/"
+eval "$(XDG_CONFIG_HOME=$config dbus-launch --sh-syntax)"
+xs_track "$DBUS_SESSION_BUS_PID"
+export DBUS_SESSION_BUS_ADDRESS
+
+HOST_PID=
+start_host() {
+    case $host in
+    tint2) tint2 -c "$here/tray/tint2rc" >>"$XS_TMP/host.log" 2>&1 & ;;
+    xfce4-panel)
+        XDG_CONFIG_HOME=$config XDG_RUNTIME_DIR=$XS_TMP/host-runtime xfce4-panel >>"$XS_TMP/host.log" 2>&1 &
+        ;;
+    esac
+    HOST_PID=$!
+    xs_track "$HOST_PID"
+}
+stop_host() {
+    kill "$HOST_PID"
+    wait "$HOST_PID" 2>/dev/null || true
+}
+
+# ---- reading the icon, each host its own way
+sni() { # sni PROPERTY: the property of our status notifier item, as dbus-send prints it
+    local item
+    item=$(dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+        string:RegisteredStatusNotifierItems 2>/dev/null | sed -n 's/.*string "\(.*\)"/\1/p' | head -n1)
+    [ -n "$item" ] || return 1
+    dbus-send --session --print-reply --dest="${item%%/*}" "/${item#*/}" org.freedesktop.DBus.Properties.Get \
+        string:org.kde.StatusNotifierItem "string:$1"
+}
+xembed_icon() { # the window Qt docked into tint2's tray
+    local panel w
+    for panel in $(xdotool search --class '^tint2$' 2>/dev/null); do
+        for w in $(xwininfo -id "$panel" -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "kachirin".*/\1/p'); do
+            xs_is_mapped "$w" && { echo "$w"; return 0; }
+        done
+    done
+    return 1
+}
+icon_there() {
+    case $host in
+    tint2) xembed_icon >/dev/null ;;
+    xfce4-panel) sni IconPixmap | grep -q 'int32 [1-9]' ;;
+    esac
+}
+picture() { # a digest of what the icon shows
+    case $host in
+    tint2) import -window "$(xembed_icon)" ppm:- 2>/dev/null | md5sum ;;
+    xfce4-panel) sni IconPixmap | md5sum ;;
+    esac
+}
+# icon_centre: where on the screen to point at the icon.
+icon_centre() {
+    local x y w h panel
+    case $host in
+    tint2) read -r x y w h <<<"$(xs_geometry "$(xembed_icon)")" ;;
+    xfce4-panel)
+        # The status tray is the panel's only plugin: its first item sits at
+        # the panel's left end, one panel height square.
+        panel=$(xdotool search --onlyvisible --class '^xfce4-panel$' 2>/dev/null | while read -r p; do
+            read -r _ _ pw _ <<<"$(xs_geometry "$p")"; [ "$pw" -ge 1000 ] && echo "$p"; done | head -n1)
+        read -r x y w h <<<"$(xs_geometry "$panel")"
+        w=$h
+        ;;
+    esac
+    echo "$((x + w / 2)) $((y + h / 2))"
+}
+
+# ---- the program before the host (tint2) or after it (xfce4-panel: Qt picks
+# the D-Bus tray only where a host is there when it first looks)
+if [ "$host" = xfce4-panel ]; then
+    start_host
+    host_registered() {
+        dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+            org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+            string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true'
+    }
+    wait_until 60 host_registered || { cat "$XS_TMP/host.log" >&2; fail "xfce4-panel's status tray did not start"; }
+fi
+kp_start "$program" "$chime" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS"
+main=$(kp_wait_main)
+if [ "$host" = tint2 ]; then
+    sleep 1 # the program has looked for a tray and found none
+    start_host
+fi
+# What the session has, for a failure.
+tray_state() {
+    echo "--- tray state" >&2
+    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+        string:RegisteredStatusNotifierItems >&2 || true
+    xwininfo -root -tree | grep -E 'kachirin|tint2|xfce4-panel' >&2 || true
+    grep -v WARNING "$XS_TMP/host.log" | tail -n 20 >&2 || true
+    kp_show_log
+}
+wait_until 60 icon_there || { tray_state; fail "no tray icon in $host"; }
+echo "ok: the tray icon is in $host"
+
+# ---- the picture while counting: 設定① = 40 s, so each tick is one step of the pie
+stopped=$(picture)
+xs_keys Tab Tab Tab Tab Tab Tab Tab Tab ctrl+a
+xdotool type --delay 80 40
+xs_keys alt+s
+wait_until 20 bash -c "xprop -id $main _NET_WM_ICON_NAME | grep -q '0:00:3[0-9]①'" || fail "the countdown did not start"
+changed_from() { [ "$(picture)" != "$1" ]; }
+wait_until 20 changed_from "$stopped" || fail "the picture did not change at START"
+first=$(picture)
+wait_until 20 changed_from "$first" || fail "the picture did not change as the preset ran"
+echo "ok: the picture changes as the preset runs"
+
+# ---- the tooltip follows the countdown
+title() { xs_prop "$main" _NET_WM_ICON_NAME; }
+case $host in
+xfce4-panel)
+    tip() { sni ToolTip | grep -o '[0-9]*:[0-9]*:[0-9]*① by Kachirin[^"]*' | head -n1; }
+    wait_until 10 bash -c "[ -n \"\$(tip)\" ]" 2>/dev/null || true
+    t1=$(tip)
+    [ -n "$t1" ] || fail "no countdown in the item's tooltip: $(sni ToolTip | tr '\n' ' ')"
+    tip_moved() { [ "$(tip)" != "$t1" ]; }
+    wait_until 10 tip_moved || fail "the item's tooltip stayed at '$t1'"
+    echo "ok: the item's tooltip follows: '$t1' then '$(tip)'"
+    ;;
+tint2)
+    read -r cx cy <<<"$(icon_centre)"
+    xdotool mousemove "$cx" "$cy"
+    tipwin() {
+        local w
+        for w in $(xdotool search --onlyvisible --class '^kachirin$' 2>/dev/null); do
+            xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && { echo "$w"; return 0; }
+        done
+        return 1
+    }
+    # A nudge within the icon, should the tooltip wait for a motion.
+    wait_until 5 tipwin || xdotool mousemove "$((cx + 1))" "$cy"
+    wait_until 20 tipwin || fail "no tooltip over the tray icon"
+    tw=$(tipwin)
+    shot() { import -window "$tw" ppm:- 2>/dev/null | md5sum; }
+    s1=$(shot)
+    tip_moved() { [ "$(tipwin)" = "$tw" ] && [ "$(shot)" != "$s1" ]; }
+    wait_until 10 tip_moved || fail "the tooltip over the XEmbed icon stayed as it was"
+    import -window "$tw" "$XS_TMP/tip.png" 2>/dev/null || true
+    echo "ok: the tooltip over the XEmbed icon follows the countdown"
+    xdotool mousemove 640 700
+    ;;
+esac
+
+# ---- a click brings the minimised main window back
+xdotool windowminimize "$main"
+wait_until 20 xs_is_unmapped "$main" || fail "the main window did not minimise"
+read -r cx cy <<<"$(icon_centre)"
+xdotool mousemove "$cx" "$cy" click 1
+wait_until 20 xs_is_mapped "$main" || fail "a click on the tray icon did not bring the main window back"
+wait_until 20 xs_focused_is "$main" || fail "the main window came back without the focus"
+xprop -id "$main" _NET_WM_STATE | grep -q HIDDEN && fail "the main window is still marked hidden"
+echo "ok: a click on the tray icon brought the minimised main window back, focused"
+
+# ---- the host restarts: the icon comes back
+stop_host
+case $host in
+tint2) wait_until 20 bash -c "! xdotool search --class '^tint2$' >/dev/null 2>&1" || true ;;
+xfce4-panel) wait_until 20 bash -c "! dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher \
+        /StatusNotifierWatcher org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1" || fail "the tray did not go" ;;
+esac
+start_host
+wait_until 60 icon_there || { tray_state; fail "the tray icon did not come back after $host restarted"; }
+echo "ok: the tray icon came back when $host restarted"
+kp_alive || fail "the program ended"
+echo "tray ($host): all checks passed"
