@@ -5,14 +5,13 @@
 # First without any session bus: the property alone, and no bus started.
 #   task_progress_e2e.sh PROGRAM CHIME
 set -euo pipefail
-program=$1 chime=$2
-[ -x "$program" ] || { echo "FAIL: the program '$program' is not built" >&2; exit 1; }
-app_id=${KACHIRIN_APP_ID:?KACHIRIN_APP_ID is not set: run this test through ctest}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xsession.sh
 . "$here/xsession.sh"
 # shellcheck source=program_env.sh
 . "$here/program_env.sh"
+kp_open "$1" "$2"
+app_id=${KACHIRIN_APP_ID:?KACHIRIN_APP_ID is not set: run this test through ctest}
 for tool in dbus-launch dbus-monitor; do
     command -v "$tool" >/dev/null || fail "$tool is missing (package dbus-x11 / dbus-bin)"
 done
@@ -72,7 +71,7 @@ export DBUS_SESSION_BUS_ADDRESS
 monitor=$XS_TMP/monitor.txt
 dbus-monitor --session "type='signal',interface='com.canonical.Unity.LauncherEntry',member='Update'" >"$monitor" 2>&1 &
 xs_track $!
-wait_until 20 grep -q 'NameAcquired\|member=' "$monitor" || true
+wait_until 20 grep -q 'NameAcquired' "$monitor" || fail "dbus-monitor did not start"
 
 # updates: one line per Update signal: "URI PROGRESS VISIBLE".
 updates() {

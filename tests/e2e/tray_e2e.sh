@@ -6,13 +6,13 @@
 # while a preset runs, its tooltip follows the countdown, a click brings the
 # minimised main window back, and it comes back when the host restarts.
 set -euo pipefail
-program=$1 chime=$2 host=$3
-[ -x "$program" ] || { echo "FAIL: the program '$program' is not built" >&2; exit 1; }
+host=$3
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xsession.sh
 . "$here/xsession.sh"
 # shellcheck source=program_env.sh
 . "$here/program_env.sh"
+kp_open "$1" "$2"
 for tool in dbus-launch dbus-send "$host"; do
     command -v "$tool" >/dev/null || fail "$tool is missing"
 done
