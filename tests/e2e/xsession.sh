@@ -59,26 +59,29 @@ xs_start() {
     xs_start_wm "$wm"
 }
 
-# xs_start_wm WM: the window manager on $DISPLAY, with a config home of its own
-# (the user's settings stay out of the test) and, for those that want one
-# (xfconf, GNOME settings), a private session bus.
+# xs_start_wm WM: the window manager on $DISPLAY, with a home and folders of
+# its own (the user's settings stay out of the test, and nothing is written to
+# the user's home) and, for those that want one (xfconf, GNOME settings), a
+# private session bus.
 xs_start_wm() {
-    local wm=$1
-    mkdir -p "$XS_TMP/config" "$XS_TMP/wm-runtime"
+    local wm=$1 home=$XS_TMP/wm-home
+    mkdir -p "$home" "$XS_TMP/config" "$XS_TMP/wm-runtime"
     chmod 700 "$XS_TMP/wm-runtime"
+    local folders=(HOME="$home" XDG_CONFIG_HOME="$XS_TMP/config" XDG_CACHE_HOME="$home/.cache"
+        XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$XS_TMP/wm-runtime")
     case $wm in
-    openbox) XDG_CONFIG_HOME=$XS_TMP/config openbox >"$XS_TMP/wm.log" 2>&1 & ;;
+    openbox) env "${folders[@]}" openbox >"$XS_TMP/wm.log" 2>&1 & ;;
     xfwm4 | mutter)
         command -v dbus-launch >/dev/null || fail "dbus-launch is not installed (dbus-x11)"
-        eval "$(dbus-launch --sh-syntax)"
+        # The bus starts xfconfd and the like, with the same folders.
+        eval "$(env "${folders[@]}" dbus-launch --sh-syntax)"
         xs_track "$DBUS_SESSION_BUS_PID"
         if [ "$wm" = xfwm4 ]; then
             # No compositing: Xvfb has no GPU, and stacking and focus do not depend on it.
-            XDG_CONFIG_HOME=$XS_TMP/config xfwm4 --compositor=off >"$XS_TMP/wm.log" 2>&1 &
+            env "${folders[@]}" xfwm4 --compositor=off >"$XS_TMP/wm.log" 2>&1 &
         else
             # GNOME's settings from their defaults, in memory only.
-            XDG_CONFIG_HOME=$XS_TMP/config XDG_RUNTIME_DIR=$XS_TMP/wm-runtime GSETTINGS_BACKEND=memory \
-                mutter --x11 --replace >"$XS_TMP/wm.log" 2>&1 &
+            env "${folders[@]}" GSETTINGS_BACKEND=memory mutter --x11 --replace >"$XS_TMP/wm.log" 2>&1 &
         fi
         ;;
     *) fail "unknown window manager $wm" ;;

@@ -11,13 +11,12 @@
 # SIGTERM ends it with status 143.
 #   weston_sessions.sh PROGRAM CHIME
 set -euo pipefail
-program=$1 chime=$2
-[ -x "$program" ] || { echo "FAIL: the program '$program' is not built" >&2; exit 1; }
 here=$(cd "$(dirname "$0")/../e2e" && pwd)
 # shellcheck source=../e2e/xsession.sh
 . "$here/xsession.sh"
 # shellcheck source=../e2e/program_env.sh
 . "$here/program_env.sh"
+kp_open "$1" "$2"
 app_title=${KACHIRIN_TITLE:?KACHIRIN_TITLE is not set: run this test through ctest}
 for tool in weston Xwayland; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"

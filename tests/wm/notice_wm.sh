@@ -7,13 +7,13 @@
 # minimised, on the current workspace, above, on top, with the focus.
 #   notice_wm.sh PROGRAM CHIME WM
 set -euo pipefail
-program=$1 chime=$2 wm=$3
-[ -x "$program" ] || { echo "FAIL: $program is not built" >&2; exit 1; }
+wm=${3:?usage: notice_wm.sh PROGRAM CHIME WM}
 here=$(cd "$(dirname "$0")/../e2e" && pwd)
 # shellcheck source=../e2e/xsession.sh
 . "$here/xsession.sh"
 # shellcheck source=../e2e/program_env.sh
 . "$here/program_env.sh"
+kp_open "$1" "$2"
 for tool in wmctrl xlogo; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
