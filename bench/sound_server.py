@@ -36,7 +36,13 @@ class SoundServer:
         self.servers = [self._spawn(["pipewire"])]
         self.session.wait_for(lambda: os.path.exists(os.path.join(runtime, "pipewire-0")), 20, "pipewire did not start")
         self.servers += [self._spawn(["wireplumber"]), self._spawn(["pipewire-pulse"])]
-        self.session.wait_for(lambda: self.sink() != "", 30, "no sound server with a sink")
+        try:
+            self.session.wait_for(lambda: self.sink() != "", 20, "no sink")
+        except RuntimeError:
+            # No sink of its own: one that plays into nothing.
+            self.pactl("load-module", "module-null-sink", "sink_name=kachirin_bench")
+            self.pactl("set-default-sink", "kachirin_bench")
+            self.session.wait_for(lambda: self.sink() != "", 20, "no sound server with a sink")
         self.recorder = Recorder(self, self.sink() + ".monitor")
 
     def _spawn(self, argv):

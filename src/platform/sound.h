@@ -24,7 +24,7 @@ class Sound : public QObject {
 
 public:
     // The module is looked for beside the program (the build tree), then
-    // where it is installed (../lib/kachirin from the program's folder).
+    // where it is installed (lib/<multiarch>/kachirin under the prefix, found from the program.s folder).
     explicit Sound(QObject* parent = nullptr);
     // The module at that path, for tests and measurement.
     Sound(QString modulePath, QObject* parent);
