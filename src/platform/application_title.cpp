@@ -2,15 +2,15 @@
 
 #include "task_progress.h"
 #include "tray_icon.h"
+#include "x11.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
-#include <cstdlib>
+#include <array>
 
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
@@ -21,21 +21,6 @@ namespace kachirin::platform {
 namespace {
 
 #if QT_CONFIG(xcb)
-xcb_intern_atom_cookie_t askAtom(xcb_connection_t* connection, const char* name)
-{
-    return xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(qstrlen(name)), name);
-}
-
-std::uint32_t atomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    if (reply == nullptr)
-        return XCB_ATOM_NONE;
-    const std::uint32_t atom = reply->atom;
-    std::free(reply); // xcb hands out malloc()ed replies
-    return atom;
-}
-
 void setTextProperty(xcb_connection_t* connection, std::uint32_t window, std::uint32_t property,
                      std::uint32_t type, const QByteArray& value)
 {
@@ -125,21 +110,18 @@ bool ApplicationTitle::applyToX11Window()
 #if QT_CONFIG(xcb)
     // Qt writes only _NET_WM_ICON_NAME, and not again to a native window made
     // anew, so both names are written to the X server here.
-    auto* x11 = qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     // The QWindow's id, not the widget's: Qt leaves the widget's stale when
     // the native window is made anew.
     QWindow* handle = window_ != nullptr ? window_->windowHandle() : nullptr;
-    if (x11 == nullptr || handle == nullptr || handle->handle() == nullptr)
-        return false;
-    xcb_connection_t* connection = x11->connection();
-    if (connection == nullptr)
+    xcb_connection_t* connection = x11::connection();
+    if (connection == nullptr || handle == nullptr || handle->handle() == nullptr)
         return false;
     if (netWmIconNameAtom_ == XCB_ATOM_NONE) {
-        // Both asked before either answer is awaited: one round trip.
-        const auto iconName = askAtom(connection, "_NET_WM_ICON_NAME");
-        const auto utf8String = askAtom(connection, "UTF8_STRING");
-        netWmIconNameAtom_ = atomOf(connection, iconName);
-        utf8StringAtom_ = atomOf(connection, utf8String);
+        constexpr std::array<const char*, 2> names{"_NET_WM_ICON_NAME", "UTF8_STRING"};
+        std::array<std::uint32_t, 2> atoms{};
+        x11::internAtoms(connection, names, atoms);
+        netWmIconNameAtom_ = atoms[0];
+        utf8StringAtom_ = atoms[1];
     }
     const auto window = static_cast<std::uint32_t>(handle->winId());
     const QByteArray utf8 = text_.toUtf8();

@@ -1,10 +1,11 @@
 #include "notice_window.h"
 
+#include "x11.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -64,30 +65,21 @@ const Atoms& atomsOf(xcb_connection_t* connection)
     static Atoms atoms{};
     static bool interned = false;
     if (!interned) {
-        std::array<xcb_intern_atom_cookie_t, AtomCount> cookies{};
-        for (std::size_t i = 0; i < AtomCount; ++i)
-            cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(qstrlen(kAtomNames[i])),
-                                         kAtomNames[i]);
-        interned = true;
-        for (std::size_t i = 0; i < AtomCount; ++i) {
-            const ReplyPtr<xcb_intern_atom_reply_t> reply(
-                xcb_intern_atom_reply(connection, cookies[i], nullptr));
-            atoms[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-            interned = interned && atoms[i] != XCB_ATOM_NONE;
-        }
+        x11::internAtoms(connection, kAtomNames, atoms);
+        interned =
+            std::none_of(atoms.begin(), atoms.end(), [](xcb_atom_t atom) { return atom == XCB_ATOM_NONE; });
     }
     return atoms;
 }
 
 std::optional<X11Window> x11WindowOf(const QWidget& widget)
 {
-    auto* x11 = qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11::connection();
     // The QWindow's id, not the widget's: Qt leaves the widget's stale when
     // the native window is made anew.
     const QWindow* handle = widget.windowHandle();
-    if (x11 == nullptr || x11->connection() == nullptr || handle == nullptr || handle->handle() == nullptr)
+    if (connection == nullptr || handle == nullptr || handle->handle() == nullptr)
         return std::nullopt;
-    xcb_connection_t* connection = x11->connection();
     const xcb_setup_t* setup = xcb_get_setup(connection);
     const xcb_screen_iterator_t screen = xcb_setup_roots_iterator(setup);
     if (screen.rem == 0)

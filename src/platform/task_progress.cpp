@@ -1,6 +1,7 @@
 #include "task_progress.h"
 
 #include "session_bus.h"
+#include "x11.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -8,10 +9,9 @@
 #include <QGuiApplication>
 #include <QVariantMap>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdlib>
 
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
@@ -28,24 +28,6 @@ int scaled(double progress, int steps)
 {
     return static_cast<int>(std::floor(std::clamp(progress, 0.0, 1.0) * steps));
 }
-
-#if QT_CONFIG(xcb)
-xcb_connection_t* x11Connection()
-{
-    auto* x11 = qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-std::uint32_t internAtom(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    if (reply == nullptr)
-        return XCB_ATOM_NONE;
-    const std::uint32_t atom = reply->atom;
-    std::free(reply); // xcb hands out malloc()ed replies
-    return atom;
-}
-#endif
 
 } // namespace
 
@@ -122,18 +104,15 @@ void TaskProgress::writeWindowProperty()
     if (!percent.has_value() && !windowWritten_)
         return;
     QWindow* handle = window_ != nullptr ? window_->windowHandle() : nullptr;
-    xcb_connection_t* connection = x11Connection();
+    xcb_connection_t* connection = x11::connection();
     if (connection == nullptr || handle == nullptr || handle->handle() == nullptr)
         return;
     if (progressAtom_ == XCB_ATOM_NONE) {
-        // Both asked before either answer is awaited: one round trip.
-        const auto ask = [connection](const char* name) {
-            return xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(qstrlen(name)), name);
-        };
-        const auto progressCookie = ask("_NET_WM_XAPP_PROGRESS");
-        const auto pulseCookie = ask("_NET_WM_XAPP_PROGRESS_PULSE");
-        progressAtom_ = internAtom(connection, progressCookie);
-        pulseAtom_ = internAtom(connection, pulseCookie);
+        constexpr std::array<const char*, 2> names{"_NET_WM_XAPP_PROGRESS", "_NET_WM_XAPP_PROGRESS_PULSE"};
+        std::array<std::uint32_t, 2> atoms{};
+        x11::internAtoms(connection, names, atoms);
+        progressAtom_ = atoms[0];
+        pulseAtom_ = atoms[1];
         if (progressAtom_ == XCB_ATOM_NONE || pulseAtom_ == XCB_ATOM_NONE)
             return;
     }

@@ -1,6 +1,7 @@
 #include "tray_icon.h"
 
 #include "session_bus.h"
+#include "x11.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -14,10 +15,9 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolTip>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdlib>
 
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
@@ -87,14 +87,6 @@ bool statusNotifierHostRegistered(const QDBusConnection& bus)
     return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toBool();
 }
 
-#if QT_CONFIG(xcb)
-xcb_connection_t* x11Connection()
-{
-    auto* x11 = qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-#endif
-
 } // namespace
 
 TrayIcon::TrayIcon(QObject* parent) : QObject(parent), again_(new QTimer(this))
@@ -160,17 +152,12 @@ void TrayIcon::followTray()
 #if QT_CONFIG(xcb)
     // A tray host announces itself with a MANAGER message to the root window,
     // which Qt already listens to (it has the structure events selected).
-    if (xcb_connection_t* connection = x11Connection()) {
-        const QByteArray selection = "_NET_SYSTEM_TRAY_S" + QByteArray::number(0);
-        const auto managerCookie = xcb_intern_atom(connection, 0, 7, "MANAGER");
-        const auto selectionCookie = xcb_intern_atom(
-            connection, 0, static_cast<std::uint16_t>(selection.size()), selection.constData());
-        for (auto [cookie, atom] :
-             {std::pair{managerCookie, &managerAtom_}, std::pair{selectionCookie, &selectionAtom_}}) {
-            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-            *atom = reply != nullptr ? reply->atom : std::uint32_t{XCB_ATOM_NONE};
-            std::free(reply); // xcb hands out malloc()ed replies
-        }
+    if (xcb_connection_t* connection = x11::connection()) {
+        constexpr std::array<const char*, 2> names{"MANAGER", "_NET_SYSTEM_TRAY_S0"};
+        std::array<std::uint32_t, 2> atoms{};
+        x11::internAtoms(connection, names, atoms);
+        managerAtom_ = atoms[0];
+        selectionAtom_ = atoms[1];
         qApp->installNativeEventFilter(this);
     }
 #endif
