@@ -65,7 +65,9 @@ xembed_icon() { # the window Qt docked into tint2's tray
 icon_there() {
     case $host in
     tint2) xembed_icon >/dev/null ;;
-    xfce4-panel) sni IconPixmap | grep -q 'int32 [1-9]' ;;
+    # grep reads it all: with -q, dbus-send would die of SIGPIPE on the
+    # large pixmap dump and pipefail would fail the check
+    xfce4-panel) sni IconPixmap | grep 'int32 [1-9]' >/dev/null ;;
     esac
 }
 picture() { # a digest of what the icon shows
