@@ -2,7 +2,7 @@
 # with_xvfb.sh COMMAND...: runs COMMAND against a private Xvfb on a free
 # display, then stops that server by its process id.
 set -eu
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed (package xvfb): skipped"; exit 77; }
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed (package xvfb)" >&2; exit 1; }
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &

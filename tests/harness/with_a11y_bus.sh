@@ -6,8 +6,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../e2e/xsession.sh
 . "$here/../e2e/xsession.sh"
-# shellcheck source=a11y_session.sh
-. "$here/a11y_session.sh"
+# shellcheck source=../a11y/a11y_session.sh
+. "$here/../a11y/a11y_session.sh"
 xs_start 1024x768
 a11y_start
 "$@"
