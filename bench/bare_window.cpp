@@ -7,7 +7,7 @@
 // the main window's fonts (the interface font, the display's 32 px bold), as
 // the program sets them up, and a caption in the interface font, so that the
 // same font files are loaded.
-#include "platform/fonts.h"
+#include "widgets/fonts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -23,9 +23,9 @@ int main(int argc, char** argv)
     QLabel label(QStringLiteral("0"), &window);
     label.setGeometry(100, 150, 57, 36);
     if (QCoreApplication::arguments().contains(QStringLiteral("--fonts"))) {
-        kachirin::platform::substituteDesignFonts();
-        window.setFont(kachirin::platform::designFont());
-        label.setFont(kachirin::platform::displayFont());
+        kachirin::widgets::substituteDesignFonts();
+        window.setFont(kachirin::widgets::designFont());
+        label.setFont(kachirin::widgets::displayFont());
         auto* caption = new QLabel(QStringLiteral("設定①"), &window); // owned by the window
         caption->setGeometry(10, 10, 100, 20);
     }

@@ -9,14 +9,14 @@
 // Prints one JSON object of steady-clock times in ms from the start, and the
 // start itself on the steady clock (CLOCK_MONOTONIC), so that what others
 // saw (the first sample at the server) can be set beside them.
-#include "countdown/texts.h"
+#include "app/application.h"
+#include "app/program.h"
 #include "kachirin102/tform1.h"
 #include "kachirin102m/tform2.h"
 #include "map_watcher.h"
-#include "platform/application.h"
-#include "platform/sound.h"
-#include "platform/tspinedit.h"
+#include "sound/sound.h"
 #include "tick_clock.h"
+#include "widgets/spin_edit.h"
 
 #include <QCheckBox>
 #include <QTimer>
@@ -63,18 +63,13 @@ int main(int argc, char** argv)
         return usage();
     const auto count = static_cast<std::size_t>(std::atoi(argv[2]));
 
-    // Set up as the program sets itself up.
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    kachirin::platform::Application app(qtArgc, qtArgv);
-    app.title().setText(
-        QString::fromUtf8(kachirin::countdown::kApplicationTitle.data(),
-                          static_cast<qsizetype>(kachirin::countdown::kApplicationTitle.size())));
-    kachirin::kachirin102::TForm1 form1(app.title());
-    kachirin::kachirin102m::TForm2 form2;
-    form1.setTimeUpWindow(&form2);
-    app.title().attach(&form1);
-    form1.show();
+    // Started as the program starts.
+    kachirin::app::Program program(1, argv);
+    if (!program.start())
+        return 1;
+    kachirin::app::Application& app = program.application();
+    kachirin::kachirin102::TForm1& form1 = program.mainWindow();
+    kachirin::kachirin102m::TForm2& form2 = program.timeUpWindow();
 
     kachirin::bench::TickClock precise(*form1.Timer1);
     Clock::time_point start;
@@ -108,7 +103,7 @@ int main(int argc, char** argv)
     }
 
     if (keepDevice) {
-        auto* sound = form1.findChild<kachirin::platform::Sound*>();
+        auto* sound = form1.findChild<kachirin::sound::Sound*>();
         if (sound == nullptr) {
             std::fprintf(stderr, "bench_window: the main window has no Sound\n");
             return 2;
@@ -138,8 +133,8 @@ int main(int argc, char** argv)
         form1.Button1Click();
     });
     QApplication::exec();
-    std::printf("{\"expiries\":%s,\"maps\":%s,\"start_monotonic_ms\":%.3f}\n", msSince(start, expiries).c_str(),
-                msSince(start, maps.maps()).c_str(),
+    std::printf("{\"expiries\":%s,\"maps\":%s,\"start_monotonic_ms\":%.3f}\n",
+                msSince(start, expiries).c_str(), msSince(start, maps.maps()).c_str(),
                 std::chrono::duration<double, std::milli>(start.time_since_epoch()).count());
     return 0;
 }

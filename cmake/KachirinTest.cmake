@@ -26,3 +26,28 @@ function(kachirin_test)
         set_tests_properties(${arg_NAME} PROPERTIES LABELS "${arg_LABELS}")
     endif()
 endfunction()
+
+# kachirin_qt_test(<name> SOURCES <files...> LINK <targets...> [COMMAND <wrapper...>]
+#                  [ENVIRONMENT <VAR=value...>] [TIMEOUT <seconds>] [TEST_NAME <name>] [LABELS <label...>])
+# A QtTest program and its test (of the same name unless TEST_NAME), run on the offscreen
+# platform unless ENVIRONMENT says otherwise; COMMAND puts a wrapper (a
+# private X server, say) in front of it.
+function(kachirin_qt_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT;TEST_NAME" "SOURCES;LINK;COMMAND;ENVIRONMENT;LABELS")
+    add_executable(${name} ${arg_SOURCES})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${name} PRIVATE ${arg_LINK} Qt6::Test)
+    kachirin_target_settings(${name})
+    set(environment ${arg_ENVIRONMENT})
+    if(NOT environment MATCHES "QT_QPA_PLATFORM=")
+        list(APPEND environment QT_QPA_PLATFORM=offscreen)
+    endif()
+    if(NOT arg_TIMEOUT)
+        set(arg_TIMEOUT 120)
+    endif()
+    if(NOT arg_TEST_NAME)
+        set(arg_TEST_NAME ${name})
+    endif()
+    kachirin_test(NAME ${arg_TEST_NAME} COMMAND ${arg_COMMAND} $<TARGET_FILE:${name}> TIMEOUT ${arg_TIMEOUT}
+                  ENVIRONMENT ${environment} LABELS ${arg_LABELS})
+endfunction()

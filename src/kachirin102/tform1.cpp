@@ -1,22 +1,22 @@
 #include "tform1.h"
 
+#include "access_keys.h"
 #include "countdown/operations.h"
 #include "countdown/rules.h"
 #include "countdown/texts.h"
-#include "platform/application_title.h"
-#include "platform/first_showing.h"
-#include "platform/fonts.h"
-#include "platform/handler.h"
-#include "platform/message_box.h"
-#include "platform/notice_window.h"
-#include "platform/sound.h"
-#include "platform/tspinedit.h"
+#include "desktop/desktop_presence.h"
+#include "desktop/notice_placement.h"
+#include "sound/sound.h"
+#include "widgets/centring.h"
+#include "widgets/error_box.h"
+#include "widgets/failure_box.h"
+#include "widgets/fonts.h"
+#include "widgets/spin_edit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,7 +47,7 @@ QLabel* makeDisplay(const QString& text, QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setFixedSize(57, 36);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setFont(platform::displayFont());
+    label->setFont(widgets::displayFont());
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, Qt::black);
     palette.setColor(QPalette::WindowText, Qt::white);
@@ -56,11 +56,11 @@ QLabel* makeDisplay(const QString& text, QWidget* parent)
     return label;
 }
 
-platform::TSpinEdit* presetField(int field, QWidget* parent)
+widgets::TSpinEdit* presetField(int field, QWidget* parent)
 {
     const countdown::FieldRange range = countdown::fieldRange(field);
-    return new platform::TSpinEdit({countdown::readValue, countdown::limitToRange}, range.min, range.max,
-                                   parent);
+    return new widgets::TSpinEdit({countdown::readValue, countdown::limitToRange}, range.min, range.max,
+                                  parent);
 }
 
 QPushButton* commandButton(const QString& caption, QWidget* parent)
@@ -73,7 +73,7 @@ QPushButton* commandButton(const QString& caption, QWidget* parent)
 
 } // namespace
 
-TForm1::TForm1(platform::ApplicationTitle& title, QWidget* parent)
+TForm1::TForm1(desktop::DesktopPresence& presence, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       GroupBox1(new QGroupBox(this)), RadioButton1(new QRadioButton(QStringLiteral("設定①"), GroupBox1)),
@@ -99,9 +99,9 @@ TForm1::TForm1(platform::ApplicationTitle& title, QWidget* parent)
       Label11(unitLabel(QStringLiteral("残り"), Panel1)), Label5(makeDisplay(QStringLiteral("0"), Panel1)),
       Label8(unitLabel(QStringLiteral("時間"), Panel1)), Label6(makeDisplay(QStringLiteral("00"), Panel1)),
       Label9(unitLabel(QStringLiteral("分"), Panel1)), Label7(makeDisplay(QStringLiteral("00"), Panel1)),
-      Label10(unitLabel(QStringLiteral("秒"), Panel1)), Timer1(new QTimer(this)), title_(title),
-      sound_(new platform::Sound(this)), fields_{SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, SpinEdit5,
-                                                 SpinEdit6, SpinEdit7, SpinEdit8, SpinEdit9}
+      Label10(unitLabel(QStringLiteral("秒"), Panel1)), Timer1(new QTimer(this)), presence_(presence),
+      sound_(new sound::Sound(this)), fields_{SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, SpinEdit5,
+                                              SpinEdit6, SpinEdit7, SpinEdit8, SpinEdit9}
 {
     setObjectName(QStringLiteral("Form1"));
     // clang-format off
@@ -122,8 +122,8 @@ TForm1::TForm1(platform::ApplicationTitle& title, QWidget* parent)
     for (const auto& [object, name] : names)
         object->setObjectName(QLatin1String(name));
     setWindowTitle(fromUtf8(countdown::kApplicationTitle));
-    setFont(platform::designFont());
-    platform::centreAtFirstShowing(*this);
+    setFont(widgets::designFont());
+    widgets::centreAtFirstShowing(*this);
 
     layOut();
 
@@ -154,17 +154,18 @@ TForm1::TForm1(platform::ApplicationTitle& title, QWidget* parent)
     updateAccessibleTime();
 
     // A failure in a handler ends that handler and shows the failure box.
-    platform::connectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click, title_);
-    platform::connectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click, title_);
-    platform::connectHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click, title_);
-    platform::connectHandler(Button4, &QPushButton::clicked, this, &TForm1::Button4Click, title_);
-    platform::connectHandler(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer, title_);
+    widgets::connectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click, presence_);
+    widgets::connectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click, presence_);
+    widgets::connectHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click, presence_);
+    widgets::connectHandler(Button4, &QPushButton::clicked, this, &TForm1::Button4Click, presence_);
+    widgets::connectHandler(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer, presence_);
     for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3})
         connect(radio, &QRadioButton::toggled, this, &TForm1::updateTabStops);
     updateTabStops();
 
     chainTabOrder();
-    watchKeys();
+    new AccessKeys(*this, {Button1, Button2, Button3, Button4, CheckBox1},
+                   [this](const QWidget* widget) { return inPresetField(widget); });
     CheckBox1->setFocus(Qt::OtherFocusReason);
 }
 
@@ -226,14 +227,6 @@ void TForm1::chainTabOrder()
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
-void TForm1::watchKeys()
-{
-    installEventFilter(this);
-    const QList<QWidget*> children = findChildren<QWidget*>();
-    for (QWidget* child : children)
-        child->installEventFilter(this);
-}
-
 void TForm1::updateTabStops()
 {
     for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3})
@@ -256,64 +249,9 @@ bool TForm1::inPresetField(const QWidget* widget) const
 {
     if (widget == nullptr)
         return false;
-    return std::any_of(fields_.begin(), fields_.end(), [widget](const platform::TSpinEdit* field) {
+    return std::any_of(fields_.begin(), fields_.end(), [widget](const widgets::TSpinEdit* field) {
         return field == widget || field->isAncestorOf(widget);
     });
-}
-
-QAbstractButton* TForm1::accessKeyTarget(const QKeyEvent& key) const
-{
-    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    const bool alt = modifiers == Qt::AltModifier;
-    if (!alt && modifiers != Qt::NoModifier)
-        return nullptr;
-    // A bare letter in a preset field is typing, which the field's key filter judges.
-    if (!alt && inPresetField(QApplication::focusWidget()))
-        return nullptr;
-    const auto shown = [](QPushButton* button) { return button->isHidden() ? nullptr : button; };
-    switch (key.key()) {
-    case Qt::Key_P:
-        return CheckBox1;
-    case Qt::Key_S:
-        return Button1->isHidden() ? shown(Button2) : Button1;
-    case Qt::Key_R:
-        return shown(Button3);
-    case Qt::Key_C:
-        return shown(Button4);
-    default:
-        return nullptr;
-    }
-}
-
-void TForm1::runAccessKey(QAbstractButton* target)
-{
-    if (target == CheckBox1) {
-        CheckBox1->setFocus(Qt::ShortcutFocusReason);
-        if (CheckBox1->hasFocus())
-            CheckBox1->toggle();
-        return;
-    }
-    // At once and without moving the focus: a field being edited is read as it stands.
-    target->click();
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
-{
-    // Qt's own mnemonic would click a moment later and take the focus; the
-    // access keys are taken here first instead, the "&" left in the captions
-    // only to underline the letter.
-    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        QAbstractButton* target = accessKeyTarget(*key);
-        if (target != nullptr && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == this) {
-            event->accept();
-            if (event->type() == QEvent::KeyPress)
-                runAccessKey(target);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::Button1Click()
@@ -349,7 +287,7 @@ void TForm1::Timer1Timer()
 void TForm1::showProgress(countdown::Operation operation)
 {
     progress_.update(operation, *this);
-    title_.setProgress(progress_.value());
+    presence_.setProgress(progress_.value());
 }
 
 QRadioButton* TForm1::selector(int preset) const
@@ -479,17 +417,17 @@ void TForm1::setTimerOn(bool on)
 
 std::string TForm1::applicationTitle() const
 {
-    return title_.text().toStdString();
+    return presence_.title().toStdString();
 }
 
 void TForm1::setApplicationTitle(const std::string& title)
 {
-    title_.setText(QString::fromStdString(title));
+    presence_.setTitle(QString::fromStdString(title));
 }
 
 void TForm1::showSetOneMessage()
 {
-    platform::showErrorBox(QStringLiteral("ｴﾗｰ"), fromUtf8(countdown::kSetOneMessage));
+    widgets::showErrorBox(QStringLiteral("ｴﾗｰ"), fromUtf8(countdown::kSetOneMessage));
 }
 
 void TForm1::showTimeUpWindow()
@@ -497,7 +435,7 @@ void TForm1::showTimeUpWindow()
     if (timeUpWindow_.isNull())
         return;
     // Seen at every expiry: brought back, to this workspace, raised and focused.
-    platform::NoticeWindow::present(*timeUpWindow_);
+    desktop::NoticePlacement::present(*timeUpWindow_);
 }
 
 void TForm1::playSound(const std::string& fileName)

@@ -9,21 +9,25 @@
 #include <array>
 #include <string>
 
-class QAbstractButton;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTimer;
 
-namespace kachirin::platform {
-class ApplicationTitle;
+namespace kachirin::desktop {
+class DesktopPresence;
+} // namespace kachirin::desktop
+
+namespace kachirin::sound {
 class Sound;
+} // namespace kachirin::sound
+
+namespace kachirin::widgets {
 class TSpinEdit;
-} // namespace kachirin::platform
+} // namespace kachirin::widgets
 
 namespace kachirin::kachirin102 {
 
@@ -31,12 +35,12 @@ namespace kachirin::kachirin102 {
 // them to the countdown operations as they stand: nothing is copied aside.
 class TForm1 : public QWidget, public countdown::Panel, public countdown::Effects {
     Q_OBJECT
-    // A frame to screen readers (platform::installAccessibility).
+    // A frame to screen readers (widgets::installAccessibility).
     Q_CLASSINFO("AccessibleRole", "Window")
     Q_DISABLE_COPY_MOVE(TForm1)
 
 public:
-    explicit TForm1(platform::ApplicationTitle& title, QWidget* parent = nullptr);
+    explicit TForm1(desktop::DesktopPresence& presence, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The window that each expiry brings up; may be left unset (then nothing shows).
@@ -75,15 +79,15 @@ public:
     QRadioButton* const RadioButton1;
     QRadioButton* const RadioButton2;
     QRadioButton* const RadioButton3;
-    platform::TSpinEdit* const SpinEdit1;
-    platform::TSpinEdit* const SpinEdit2;
-    platform::TSpinEdit* const SpinEdit3;
-    platform::TSpinEdit* const SpinEdit4;
-    platform::TSpinEdit* const SpinEdit5;
-    platform::TSpinEdit* const SpinEdit6;
-    platform::TSpinEdit* const SpinEdit7;
-    platform::TSpinEdit* const SpinEdit8;
-    platform::TSpinEdit* const SpinEdit9;
+    widgets::TSpinEdit* const SpinEdit1;
+    widgets::TSpinEdit* const SpinEdit2;
+    widgets::TSpinEdit* const SpinEdit3;
+    widgets::TSpinEdit* const SpinEdit4;
+    widgets::TSpinEdit* const SpinEdit5;
+    widgets::TSpinEdit* const SpinEdit6;
+    widgets::TSpinEdit* const SpinEdit7;
+    widgets::TSpinEdit* const SpinEdit8;
+    widgets::TSpinEdit* const SpinEdit9;
     QLabel* const Label2;
     QLabel* const Label3;
     QLabel* const Label4;
@@ -108,26 +112,20 @@ public:
     QLabel* const Label10;
     QTimer* const Timer1;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void layOut();
     void chainTabOrder();
-    void watchKeys();
     [[nodiscard]] QRadioButton* selector(int preset) const;
     [[nodiscard]] QLabel* displayLabel(countdown::DisplayItem item) const;
     [[nodiscard]] QPushButton* button(countdown::Button button) const;
     [[nodiscard]] bool inPresetField(const QWidget* widget) const;
-    [[nodiscard]] QAbstractButton* accessKeyTarget(const QKeyEvent& key) const;
-    void runAccessKey(QAbstractButton* target);
     void updateTabStops();
     void updateAccessibleTime();
     void showProgress(countdown::Operation operation);
 
-    platform::ApplicationTitle& title_;
-    platform::Sound* const sound_;
-    std::array<platform::TSpinEdit*, 9> fields_;
+    desktop::DesktopPresence& presence_;
+    sound::Sound* const sound_;
+    std::array<widgets::TSpinEdit*, 9> fields_;
     QPointer<QWidget> timeUpWindow_;
     countdown::Progress progress_;
 };

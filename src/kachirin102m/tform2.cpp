@@ -1,8 +1,8 @@
 #include "tform2.h"
 
-#include "platform/first_showing.h"
-#include "platform/fonts.h"
-#include "platform/notice_window.h"
+#include "desktop/notice_placement.h"
+#include "widgets/centring.h"
+#include "widgets/fonts.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -19,13 +19,13 @@ TForm2::TForm2(QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Button1->setObjectName(QStringLiteral("Button1"));
     setWindowTitle(QStringLiteral("Kachirin"));
-    setFont(platform::designFont());
+    setFont(widgets::designFont());
     // Centred the first time only; later showings keep the place it was left at.
-    platform::centreAtFirstShowing(*this);
+    widgets::centreAtFirstShowing(*this);
     // Closing the notice never ends the program, whatever else is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     // A notice: no task-bar entry of its own, no minimise, maximise or resize.
-    new platform::NoticeWindow(*this);
+    new desktop::NoticePlacement(*this);
 
     Label1->move(32, 16);
     Label1->adjustSize();

@@ -10,7 +10,7 @@ namespace kachirin::kachirin102m {
 // The notice that comes up at each expiry. A plain window rather than a
 // dialog, so that Escape leaves it open; it is only ever hidden, never
 // destroyed, and keeps its place between showings. To screen readers it is an
-// alert (platform::installAccessibility), read out at each showing.
+// alert (widgets::installAccessibility), read out at each showing.
 class TForm2 : public QWidget {
     Q_OBJECT
     Q_CLASSINFO("AccessibleRole", "AlertMessage")

@@ -1,15 +1,19 @@
 // A sound file that cannot be played, at an expiry of the real main window
 // and time-up window: the built-in chime plays instead, the time-up window
 // comes and the countdown goes on into the next preset.
-#include "file_access.h"
+#include "desktop/desktop_presence.h"
 #include "kachirin102/tform1.h"
 #include "kachirin102m/tform2.h"
-#include "platform/application_title.h"
-#include "platform/tspinedit.h"
-#include "platform/wav_clip.h"
+#include "sound/built_in_chime.h"
+#include "sound/wav_clip.h"
+#include "tests/support/bad_sound_files.h"
+#include "tests/support/file_access.h"
+#include "tests/support/files.h"
+#include "widgets/spin_edit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -27,21 +31,9 @@ namespace {
 
 const QString kChime = QStringLiteral("Chime.wav");
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 QByteArray shippedChime()
 {
-    return readAll(QStringLiteral(KACHIRIN_SOURCE_DIR "/resources/Chime.wav"));
+    return testing::readFile(QStringLiteral(KACHIRIN_SOURCE_DIR "/resources/Chime.wav"));
 }
 
 // The samples of a clip as the disk driver writes them, from the first one
@@ -58,7 +50,7 @@ QByteArray soundBytes(const std::vector<std::int16_t>& samples)
 // What was played, with the silence the device wrote before it cut off.
 QByteArray playedBytes(const QString& path)
 {
-    const QByteArray bytes = readAll(path);
+    const QByteArray bytes = testing::readFile(path);
     qsizetype first = 0;
     while (first + 1 < bytes.size() && bytes[first] == 0 && bytes[first + 1] == 0)
         first += 2;
@@ -77,9 +69,6 @@ private slots:
     void expiryWithBadSoundFile();
 
 private:
-    // Puts the row's Chime.wav at path; false with a reason when it cannot be made here.
-    static bool prepare(const QString& kind, const QString& path, QString& whyNot);
-
     QTemporaryDir data_;
     QString savedCwd_;
 };
@@ -101,82 +90,43 @@ void BadSoundTest::cleanup()
     QDir::setCurrent(savedCwd_);
 }
 
-bool BadSoundTest::prepare(const QString& kind, const QString& path, QString& whyNot)
-{
-    const QByteArray chime = shippedChime();
-    if (kind == QLatin1String("shipped") || kind == QLatin1String("unreadable"))
-        return writeFile(path, chime) &&
-               (kind == QLatin1String("shipped") || ::chmod(QFile::encodeName(path), 0) == 0);
-    if (kind == QLatin1String("missing"))
-        return true;
-    if (kind == QLatin1String("empty"))
-        return writeFile(path, {});
-    if (kind == QLatin1String("header only"))
-        return writeFile(path, chime.left(44));
-    if (kind == QLatin1String("truncated"))
-        return writeFile(path, chime.left(chime.size() / 2));
-    if (kind == QLatin1String("not a WAV"))
-        return writeFile(path, QByteArrayLiteral("This is not a sound.\n"));
-    if (kind == QLatin1String("unsupported encoding")) {
-        QByteArray adpcm = chime;
-        adpcm[20] = 2; // format tag: Microsoft ADPCM
-        return writeFile(path, adpcm);
-    }
-    if (kind == QLatin1String("huge")) {
-        // A real header, then 1 GiB of holes: quick to make, costly to read.
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(chime) == chime.size() &&
-               file.resize(qint64{1} << 30);
-    }
-    if (kind == QLatin1String("directory"))
-        return QDir().mkdir(path);
-    if (kind == QLatin1String("named pipe"))
-        return ::mkfifo(QFile::encodeName(path), 0644) == 0;
-    if (kind == QLatin1String("dangling link"))
-        return QFile::link(path + QStringLiteral(".gone"), path);
-    whyNot = QStringLiteral("unknown row");
-    return false;
-}
-
 void BadSoundTest::expiryWithBadSoundFile_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("defaultChime");
+    QTest::addColumn<int>("row");
     // The shipped chime first: it shows that the test tells the two sounds apart.
-    QTest::newRow("shipped chime") << QStringLiteral("shipped") << false;
-    for (const char* kind :
-         {"missing", "empty", "header only", "truncated", "not a WAV", "unsupported encoding", "huge",
-          "directory", "named pipe", "dangling link", "unreadable"})
-        QTest::newRow(kind) << QString::fromLatin1(kind) << true;
+    QTest::newRow("shipped chime") << -1;
+    const auto files = testing::badSoundFiles();
+    for (std::size_t i = 0; i < files.size(); ++i)
+        QTest::newRow(files[i].name) << static_cast<int>(i);
 }
 
 void BadSoundTest::expiryWithBadSoundFile()
 {
-    QFETCH(QString, kind);
-    QFETCH(bool, defaultChime);
+    QFETCH(int, row);
+    const bool defaultChime = row >= 0;
 
     QTemporaryDir work;
     QVERIFY(work.isValid());
     QVERIFY(QDir::setCurrent(work.path()));
     const QString chimePath = work.filePath(kChime);
-    QString whyNot;
-    QVERIFY2(prepare(kind, chimePath, whyNot), qPrintable(whyNot));
+    QVERIFY(defaultChime
+                ? testing::badSoundFiles()[static_cast<std::size_t>(row)].make(chimePath, shippedChime())
+                : testing::writeFile(chimePath, shippedChime()));
     const QString audioPath = work.filePath(QStringLiteral("played.raw"));
     qputenv("SDL_AUDIODRIVER", "disk");
     qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(audioPath));
 
     // As root the permission bits alone would not keep the file from being read.
-    std::optional<FileAccess> access;
-    if (kind == QLatin1String("unreadable")) {
-        access.emplace();
+    const testing::FileAccess access;
+    if (QFileInfo(chimePath).isFile() && (QFileInfo(chimePath).permissions() & QFile::ReadOwner) == 0) {
         const int fd = ::open(QFile::encodeName(chimePath).constData(), O_RDONLY);
         if (fd >= 0)
             ::close(fd);
-        if (!access->bitsCount() || fd >= 0)
+        if (!access.bitsCount() || fd >= 0)
             QSKIP("cannot make a file unreadable to this process (no capability control here)");
     }
 
-    platform::ApplicationTitle title;
+    desktop::DesktopPresence title;
     kachirin102::TForm1 form1(title);
     kachirin102m::TForm2 form2;
     form1.setTimeUpWindow(&form2);
@@ -195,8 +145,8 @@ void BadSoundTest::expiryWithBadSoundFile()
 
     const QByteArray expected =
         (defaultChime
-             ? soundBytes(platform::defaultChime().samples)
-             : soundBytes(platform::decodeWav(
+             ? soundBytes(sound::defaultChime().samples)
+             : soundBytes(sound::decodeWav(
                               std::span(reinterpret_cast<const std::uint8_t*>(shippedChime().constData()),
                                         static_cast<std::size_t>(shippedChime().size())))
                               ->samples))

@@ -1,10 +1,12 @@
 #include "countdown/rules.h"
 #include "countdown/texts.h"
+#include "desktop/desktop_presence.h"
 #include "kachirin102/tform1.h"
 #include "kachirin102m/tform2.h"
-#include "platform/application_title.h"
-#include "platform/fonts.h"
-#include "platform/tspinedit.h"
+#include "tests/support/application_title.h"
+#include "tests/support/box_watcher.h"
+#include "widgets/fonts.h"
+#include "widgets/spin_edit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,10 +23,10 @@
 
 using kachirin::kachirin102::TForm1;
 using kachirin::kachirin102m::TForm2;
-using kachirin::platform::TSpinEdit;
+using kachirin::widgets::TSpinEdit;
 
-// The application title, as the program has it.
-const QString kTitle = QString::fromUtf8(kachirin::countdown::kApplicationTitle);
+using kachirin::testing::applicationTitle;
+using kachirin::testing::whenBoxOpens;
 
 class TForm1Test : public QObject {
     Q_OBJECT
@@ -60,26 +62,26 @@ private:
     [[nodiscard]] QString focusName() const;
     void typeInto(TSpinEdit* field, const QString& text);
 
-    std::unique_ptr<kachirin::platform::ApplicationTitle> title_;
+    std::unique_ptr<kachirin::desktop::DesktopPresence> presence_;
     std::unique_ptr<TForm1> form_;
 };
 
 void TForm1Test::initTestCase()
 {
-    kachirin::platform::substituteDesignFonts();
+    kachirin::widgets::substituteDesignFonts();
 }
 
 void TForm1Test::init()
 {
-    title_ = std::make_unique<kachirin::platform::ApplicationTitle>();
-    title_->setText(kTitle);
-    form_ = std::make_unique<TForm1>(*title_);
+    presence_ = std::make_unique<kachirin::desktop::DesktopPresence>();
+    presence_->setTitle(applicationTitle());
+    form_ = std::make_unique<TForm1>(*presence_);
 }
 
 void TForm1Test::cleanup()
 {
     form_.reset();
-    title_.reset();
+    presence_.reset();
 }
 
 void TForm1Test::showAndActivate()
@@ -110,7 +112,7 @@ void TForm1Test::typeInto(TSpinEdit* field, const QString& text)
 void TForm1Test::startValues()
 {
     showAndActivate();
-    QCOMPARE(form_->windowTitle(), kTitle);
+    QCOMPARE(form_->windowTitle(), applicationTitle());
     QCOMPARE(form_->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     QCOMPARE(form_->font().pixelSize(), 12);
     const Qt::WindowFlags flags = form_->windowFlags();
@@ -415,8 +417,8 @@ void TForm1Test::countdownThroughWindow()
 
     // The real timer gives the first tick; the title line follows it.
     QTRY_COMPARE_WITH_TIMEOUT(form_->Label7->text(), QStringLiteral("01"), 2000);
-    QCOMPARE(title_->text(), QString::fromStdString(kachirin::countdown::titleLine(*form_, 1)));
-    QCOMPARE(form_->windowTitle(), kTitle);
+    QCOMPARE(presence_->title(), QString::fromStdString(kachirin::countdown::titleLine(*form_, 1)));
+    QCOMPARE(form_->windowTitle(), applicationTitle());
     QVERIFY(!timeUp.isVisible());
 
     // The expiry: the notice comes up and, with presets 2 and 3 empty, the countdown stops.
@@ -435,14 +437,10 @@ void TForm1Test::setOneMessage()
     showAndActivate();
     QString boxTitle;
     QString boxText;
-    QTimer::singleShot(0, this, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr)
-            return;
-        boxTitle = modal->windowTitle();
-        if (auto* box = qobject_cast<QMessageBox*>(modal))
-            boxText = box->text();
-        modal->close();
+    whenBoxOpens(this, [&](QMessageBox* box) {
+        boxTitle = box->windowTitle();
+        boxText = box->text();
+        box->close();
     });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
     QCOMPARE(boxTitle, QStringLiteral("ｴﾗｰ"));
@@ -456,7 +454,7 @@ void TForm1Test::failingStartShowsFailureBox()
     // The handler catches its own failure: under a plain QApplication an
     // exception leaving the click would end this test.
     showAndActivate();
-    title_->setText(QStringLiteral("0:00:59① by ") + kTitle);
+    presence_->setTitle(QStringLiteral("0:00:59① by ") + applicationTitle());
     form_->SpinEdit3->setValue(5);
     form_->Timer1->setInterval(-1);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("negative"));
@@ -467,17 +465,14 @@ void TForm1Test::failingStartShowsFailureBox()
         qsizetype buttons = 0;
         int open = 0;
     } seen;
-    QTimer::singleShot(0, this, [&seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr)
-            return;
+    whenBoxOpens(this, [&seen](QMessageBox* box) {
         seen = {box->windowTitle(), box->text(), box->icon(), box->buttons().size(), 0};
         for (QWidget* widget : QApplication::topLevelWidgets())
             seen.open += qobject_cast<QMessageBox*>(widget) != nullptr && widget->isVisible() ? 1 : 0;
         box->close();
     });
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
-    QCOMPARE(seen.title, QStringLiteral("0:00:59① by ") + kTitle);
+    QCOMPARE(seen.title, QStringLiteral("0:00:59① by ") + applicationTitle());
     QCOMPARE(seen.text, QStringLiteral("ﾀｲﾏｰを取得できません."));
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(seen.buttons, 1);

@@ -1,7 +1,7 @@
+#include "desktop/notice_placement.h"
 #include "kachirin102m/tform2.h"
-#include "platform/accessibility.h"
-#include "platform/fonts.h"
-#include "platform/notice_window.h"
+#include "widgets/accessible_roles.h"
+#include "widgets/fonts.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -39,12 +39,12 @@ private:
 
 void TForm2Test::initTestCase()
 {
-    kachirin::platform::substituteDesignFonts();
+    kachirin::widgets::substituteDesignFonts();
 }
 
 void TForm2Test::bringUp(TForm2& window)
 {
-    kachirin::platform::NoticeWindow::present(window);
+    kachirin::desktop::NoticePlacement::present(window);
 }
 
 void TForm2Test::layout()
@@ -189,7 +189,7 @@ void TForm2Test::alertAtEachShowing()
     // taken here, in the process, where accessibility is on: with a live bus.
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         QSKIP("accessibility stays off on the offscreen platform: run by tform2_accessibility_test");
-    kachirin::platform::installAccessibility();
+    kachirin::widgets::installAccessibility();
     TForm2 window;
     QCOMPARE(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::AlertMessage);
     const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordAccessibilityEvent);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace kachirin::desktop {
+
+// A top-level window that must not be missed whenever it is shown: it comes
+// on the workspace the user is on, de-minimised, above other windows, raised
+// and focused. It has no task-bar entry of its own, yet it is no transient of
+// another window, so it is never minimised or hidden along with one. The
+// window manager is asked for a dialog without minimise, maximise or resize.
+// On X11 only; elsewhere showing is Qt's show, raise and activate.
+class NoticePlacement : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(NoticePlacement)
+
+public:
+    // Becomes a child of window and sets it up before each mapping.
+    explicit NoticePlacement(QWidget& window);
+    ~NoticePlacement() override;
+
+    // Shows window (a notice or not) so that it is seen, also when it is
+    // already open: minimised, on another workspace or covered.
+    static void present(QWidget& window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+} // namespace kachirin::desktop

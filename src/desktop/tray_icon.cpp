@@ -1,0 +1,216 @@
+#include "tray_icon.h"
+
+#include "session_bus.h"
+#include "tray_pie.h"
+#include "x11.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolTip>
+#include <algorithm>
+#include <array>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
+
+namespace kachirin::desktop {
+
+namespace {
+
+// Where a status-notifier tray (D-Bus) takes its items.
+const QString kStatusNotifierWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+
+// A tray host coming or going is taken in one go once its events settle.
+constexpr int kSettleMs = 200;
+
+// Qt's XEmbed tray icon is a top-level widget of this name; a D-Bus tray has none.
+QWidget* xembedTrayWidget()
+{
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    const auto found = std::find_if(windows.begin(), windows.end(), [](const QWidget* w) {
+        return w->objectName() == QLatin1String("QSystemTrayIconSys") && w->isVisible();
+    });
+    return found != windows.end() ? *found : nullptr;
+}
+
+// Qt settles for the D-Bus tray or for XEmbed once, at its first look for a
+// tray, by whether a status-notifier host is there: asked the same here, just
+// before, so that each kind of tray is followed its own way only.
+bool statusNotifierHostRegistered(const QDBusConnection& bus)
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kStatusNotifierWatcher, QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << kStatusNotifierWatcher << QStringLiteral("IsStatusNotifierHostRegistered");
+    const QDBusMessage reply = bus.call(get, QDBus::Block, 2000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toBool();
+}
+
+} // namespace
+
+TrayIcon::TrayIcon(QObject* parent) : QObject(parent), again_(new QTimer(this))
+{
+    again_->setSingleShot(true);
+    again_->setInterval(kSettleMs);
+    connect(again_, &QTimer::timeout, this, &TrayIcon::trayAppeared);
+}
+
+TrayIcon::~TrayIcon()
+{
+    if (looking_ && qApp != nullptr)
+        qApp->removeNativeEventFilter(this);
+}
+
+void TrayIcon::attach(QWidget* mainWindow)
+{
+    window_ = mainWindow;
+}
+
+void TrayIcon::setPicture(const QIcon& picture)
+{
+    picture_ = picture;
+    if (icon_ != nullptr)
+        icon_->setIcon(currentPicture());
+    else
+        show();
+}
+
+void TrayIcon::setToolTip(const QString& text)
+{
+    const QString previous = toolTip_;
+    toolTip_ = text;
+    if (icon_ == nullptr)
+        return;
+    icon_->setToolTip(text);
+    followShownToolTip(previous);
+}
+
+void TrayIcon::setProgress(std::optional<double> progress)
+{
+    const int remaining = pieRemainingSteps(progress);
+    if (remaining == remaining_)
+        return;
+    remaining_ = remaining;
+    if (icon_ != nullptr)
+        icon_->setIcon(currentPicture());
+}
+
+void TrayIcon::lookForTray()
+{
+    if (!looking_) {
+        looking_ = true;
+        followTray();
+    }
+    if (icon_ == nullptr)
+        available_ = QSystemTrayIcon::isSystemTrayAvailable();
+    show();
+}
+
+void TrayIcon::followTray()
+{
+#if QT_CONFIG(xcb)
+    // A tray host announces itself with a MANAGER message to the root window,
+    // which Qt already listens to (it has the structure events selected).
+    if (xcb_connection_t* connection = x11::connection()) {
+        const auto atoms =
+            x11::atoms(connection, std::array<const char*, 2>{"MANAGER", "_NET_SYSTEM_TRAY_S0"});
+        managerAtom_ = atoms[0];
+        selectionAtom_ = atoms[1];
+        qApp->installNativeEventFilter(this);
+    }
+#endif
+    // A status-notifier tray takes its items through the watcher's name.
+    if (const std::optional<QDBusConnection> bus = SessionBus::connection()) {
+        watcher_ = new QDBusServiceWatcher(kStatusNotifierWatcher, *bus,
+                                           QDBusServiceWatcher::WatchForRegistration, this);
+        connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+            if (dbusTray_)
+                again_->start();
+        });
+        dbusTray_ = statusNotifierHostRegistered(*bus);
+    }
+}
+
+bool TrayIcon::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/)
+{
+#if QT_CONFIG(xcb)
+    if (eventType != "xcb_generic_event_t" || managerAtom_ == XCB_ATOM_NONE)
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+        return false;
+    const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+    if (client->type == managerAtom_ && client->format == 32 && client->data.data32[1] == selectionAtom_ &&
+        !dbusTray_)
+        again_->start(); // after Qt has taken the new tray in as well
+#else
+    Q_UNUSED(eventType);
+    Q_UNUSED(message);
+#endif
+    return false;
+}
+
+void TrayIcon::trayAppeared()
+{
+    // Made anew: Qt docks an icon with a tray, or registers it with a
+    // watcher, only when it is shown.
+    delete icon_;
+    icon_ = nullptr;
+    available_ = QSystemTrayIcon::isSystemTrayAvailable();
+    show();
+}
+
+void TrayIcon::show()
+{
+    if (!looking_ || !available_ || icon_ != nullptr)
+        return;
+    if (picture_.isNull())
+        return; // a tray icon without a picture would only show an empty slot
+    icon_ = new QSystemTrayIcon(currentPicture(), this);
+    icon_->setToolTip(toolTip_);
+    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            bringUpWindow();
+    });
+    icon_->show();
+}
+
+QIcon TrayIcon::currentPicture() const
+{
+    return remaining_ < 0 ? picture_ : pieIcon(picture_, remaining_);
+}
+
+void TrayIcon::bringUpWindow()
+{
+    if (window_ == nullptr)
+        return;
+    if (window_->isMinimized())
+        window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void TrayIcon::followShownToolTip(const QString& previous)
+{
+    // Qt's XEmbed icon shows its tooltip once, at the pointer's arrival, and
+    // leaves it as it was: while it is up, it is shown again with the new text.
+    // A D-Bus tray reads the text itself.
+    if (!QToolTip::isVisible() || QToolTip::text() != previous || previous == toolTip_)
+        return;
+    QWidget* widget = xembedTrayWidget();
+    if (widget == nullptr)
+        return;
+    QToolTip::showText(QCursor::pos(), toolTip_, widget);
+}
+
+} // namespace kachirin::desktop

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+
+class QDBusServiceWatcher;
+class QSystemTrayIcon;
+class QTimer;
+
+namespace kachirin::desktop {
+
+// The program's icon in the desktop's tray, where there is one: the dial as a
+// pie that empties while a preset runs, the application title as its tooltip,
+// and a click brings the main window up. It follows the tray: it comes up
+// when a tray host starts later and comes back when the host restarts.
+class TrayIcon : public QObject, public QAbstractNativeEventFilter {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TrayIcon)
+
+public:
+    explicit TrayIcon(QObject* parent = nullptr);
+    ~TrayIcon() override;
+
+    // The window a click brings up.
+    void attach(QWidget* mainWindow);
+    // The plain picture, shown while stopped and under the pie.
+    void setPicture(const QIcon& picture);
+    void setToolTip(const QString& text);
+    // 0..1 of the preset run, or none while stopped.
+    void setProgress(std::optional<double> progress);
+    // Looks for a tray and from then on follows it. Called once the main
+    // window is on its way (the look-up costs round trips), again for
+    // another main window.
+    void lookForTray();
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    void followTray();
+    void trayAppeared();
+    void show();
+    [[nodiscard]] QIcon currentPicture() const;
+    void bringUpWindow();
+    void followShownToolTip(const QString& previous);
+
+    QPointer<QWidget> window_;
+    QSystemTrayIcon* icon_ = nullptr;
+    QTimer* const again_;
+    QDBusServiceWatcher* watcher_ = nullptr;
+    QIcon picture_;
+    QString toolTip_;
+    int remaining_ = -1;
+    bool looking_ = false;
+    bool available_ = false;
+    // Qt shows the icon through a D-Bus tray (else XEmbed): followed by the
+    // watcher's name, else by the X tray selection.
+    bool dbusTray_ = false;
+    std::uint32_t managerAtom_ = 0;
+    std::uint32_t selectionAtom_ = 0;
+};
+
+} // namespace kachirin::desktop

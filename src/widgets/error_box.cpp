@@ -1,0 +1,18 @@
+#include "error_box.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kachirin::widgets {
+
+void showErrorBox(const QString& title, const QString& text)
+{
+    // No parent: Qt then centres the box on the screen.
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::NoButton);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+} // namespace kachirin::widgets

@@ -1,0 +1,40 @@
+#include "fonts.h"
+
+namespace kachirin::widgets {
+
+namespace {
+
+QString designFamily()
+{
+    return QStringLiteral("ＭＳ Ｐゴシック");
+}
+
+QString displayFamily()
+{
+    return QStringLiteral("Times New Roman");
+}
+
+} // namespace
+
+QFont designFont()
+{
+    QFont font(designFamily());
+    font.setPixelSize(12);
+    return font;
+}
+
+QFont displayFont()
+{
+    QFont font(displayFamily());
+    font.setPixelSize(32);
+    font.setBold(true);
+    return font;
+}
+
+void substituteDesignFonts()
+{
+    QFont::insertSubstitution(designFamily(), QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(displayFamily(), QStringLiteral("Liberation Serif"));
+}
+
+} // namespace kachirin::widgets

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace kachirin::testing {
+
+// Makes file permission bits count for the calling thread even as root, by
+// dropping the capabilities that override them from its effective set; they
+// come back when the object goes. Anyone else is bound by the bits anyway.
+class FileAccess {
+public:
+    FileAccess();
+    ~FileAccess();
+    FileAccess(const FileAccess&) = delete;
+    FileAccess& operator=(const FileAccess&) = delete;
+
+    // Whether unreadable files really cannot be read now.
+    [[nodiscard]] bool bitsCount() const { return bitsCount_; }
+
+private:
+    bool dropped_ = false;
+    bool bitsCount_ = false;
+};
+
+} // namespace kachirin::testing
