@@ -118,13 +118,8 @@ void BadSoundTest::expiryWithBadSoundFile()
 
     // As root the permission bits alone would not keep the file from being read.
     const testing::FileAccess access;
-    if (QFileInfo(chimePath).isFile() && (QFileInfo(chimePath).permissions() & QFile::ReadOwner) == 0) {
-        const int fd = ::open(QFile::encodeName(chimePath).constData(), O_RDONLY);
-        if (fd >= 0)
-            ::close(fd);
-        if (!access.bitsCount() || fd >= 0)
-            QSKIP("cannot make a file unreadable to this process (no capability control here)");
-    }
+    if (!access.honours(chimePath))
+        QSKIP("cannot make a file unreadable to this process (no capability control here)");
 
     desktop::DesktopPresence title;
     kachirin102::TForm1 form1(title);

@@ -1,5 +1,8 @@
 #include "file_access.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -45,6 +48,17 @@ FileAccess::~FileAccess()
         data[0].effective |= kOverrides & data[0].permitted;
         setEffective(data);
     }
+}
+
+bool FileAccess::honours(const QString& path) const
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || (info.permissions() & QFile::ReadOwner) != 0)
+        return true;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd >= 0)
+        ::close(fd);
+    return bitsCount_ && fd < 0;
 }
 
 } // namespace kachirin::testing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace kachirin::testing {
 
 // Makes file permission bits count for the calling thread even as root, by
@@ -14,6 +16,9 @@ public:
 
     // Whether unreadable files really cannot be read now.
     [[nodiscard]] bool bitsCount() const { return bitsCount_; }
+    // False only for a file whose bits deny reading that can be read all the
+    // same (no capability control here): a test of it would prove nothing.
+    [[nodiscard]] bool honours(const QString& path) const;
 
 private:
     bool dropped_ = false;

@@ -1,6 +1,7 @@
 #include "desktop/desktop_presence.h"
 #include "desktop/session_bus.h"
 #include "tests/support/application_title.h"
+#include "tests/support/x_server.h"
 
 #include <QPixmap>
 #include <QSystemTrayIcon>
@@ -11,60 +12,9 @@
 
 using kachirin::desktop::DesktopPresence;
 using kachirin::testing::applicationTitle;
+using kachirin::testing::XServer;
 
 namespace {
-
-// A connection of our own, so that what is read is what reached the server.
-class XServer {
-public:
-    XServer() : connection_(xcb_connect(nullptr, nullptr)) {}
-    ~XServer() { xcb_disconnect(connection_); }
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-
-    [[nodiscard]] bool ok() const { return xcb_connection_has_error(connection_) == 0; }
-    [[nodiscard]] xcb_connection_t* connection() const { return connection_; }
-
-    xcb_atom_t atom(const char* name) const
-    {
-        auto* reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(qstrlen(name)), name),
-            nullptr);
-        const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return atom;
-    }
-
-    // The property's type name and bytes.
-    [[nodiscard]] QPair<QByteArray, QByteArray> property(WId window, const char* name) const
-    {
-        auto* reply =
-            xcb_get_property_reply(connection_,
-                                   xcb_get_property(connection_, 0, static_cast<xcb_window_t>(window),
-                                                    atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
-                                   nullptr);
-        if (reply == nullptr)
-            return {};
-        const QByteArray value(static_cast<const char*>(xcb_get_property_value(reply)),
-                               xcb_get_property_value_length(reply));
-        const xcb_atom_t type = reply->type;
-        std::free(reply);
-        return {typeName(type), value};
-    }
-
-private:
-    [[nodiscard]] QByteArray typeName(xcb_atom_t type) const
-    {
-        auto* reply = xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, type), nullptr);
-        if (reply == nullptr)
-            return {};
-        const QByteArray name(xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply));
-        std::free(reply);
-        return name;
-    }
-
-    xcb_connection_t* connection_;
-};
 
 using Property = QPair<QByteArray, QByteArray>;
 

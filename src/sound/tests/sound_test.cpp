@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,13 +165,8 @@ void SoundTest::badFilesGiveTheDefaultChime()
     QVERIFY(bad.make(path, good));
     // As root the permission bits alone would not keep a file from being read.
     const FileAccess access;
-    if (QFileInfo(path).isFile() && (QFileInfo(path).permissions() & QFile::ReadOwner) == 0) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-        if (fd >= 0)
-            ::close(fd);
-        if (!access.bitsCount() || fd >= 0)
-            QSKIP("cannot make a file unreadable to this process (no capability control here)");
-    }
+    if (!access.honours(path))
+        QSKIP("cannot make a file unreadable to this process (no capability control here)");
 
     // A bare name and the same file by its path alike. A named pipe with no
     // writer would block a plain open; this returns at once.
