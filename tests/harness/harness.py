@@ -130,6 +130,15 @@ class Session:
     def type_text(self, text):
         self.x(["xdotool", "type", "--delay", "80", str(text)])
 
+    def spy(self, window, *properties):
+        """Every change of the properties of WINDOW ("-root" for the root),
+        through xprop -spy; returns once xprop has printed their first values."""
+        where = ["-root"] if window == "-root" else ["-id", window]
+        spy = Spy(self, ["xprop", *where, "-spy", *properties])
+        self.wait_for(lambda: any(line.startswith(properties[-1]) for _, line in spy.snapshot()), 20,
+                      "xprop -spy %s printed nothing" % " ".join(properties))
+        return spy
+
     def start_bus(self, **variables):
         """A private session bus (dbus-launch), its daemon started with these
         variables; returns its address and its daemon's pid."""
