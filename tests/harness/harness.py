@@ -87,12 +87,13 @@ class Session:
 
     def spawn(self, argv, env=None, **kw):
         kw.setdefault("cwd", self.work)
-        p = subprocess.Popen([str(a) for a in argv], env=env or self.env, **kw)
+        p = subprocess.Popen(list(argv), env=env or self.env, **kw)
         self.procs.append(p)
         return p
 
     def x(self, argv):
-        return subprocess.run([str(a) for a in argv], env=self.env, capture_output=True).stdout
+        """ARGV's standard output (its words may be str, bytes or paths)."""
+        return subprocess.run(list(argv), env=self.env, capture_output=True).stdout
 
     @staticmethod
     def wait_for(test, seconds, what):
