@@ -4,15 +4,19 @@
 #     . "$(dirname "$0")/../harness/harness.sh"
 # it sets bash's strict mode, a scratch folder ($XS_TMP) and an exit trap that
 # stops, by process id and newest first, everything the test started through
-# it. Then, as the test needs them:
-#   X session     xs_start [WxH] [openbox|xfwm4|mutter|none], xs_track PID
+# it (xs_track PID adds one). Then, as the test needs them:
+#   basics        fail, need TOOL..., stop_pid, ended PID
 #   waiting       wait_until SECONDS COMMAND... (a shell function runs in this
-#                 shell), xs_find_window, xs_activate, xs_spy
+#                 shell), xs_find_window, xs_activate (the focus), xs_spy
+#                 (xprop -spy)
+#   X session     xs_start [WxH] [openbox|xfwm4|mutter|none], xs_prop,
+#                 xs_keys, xs_type, xs_geometry, xs_stacking, xs_snapshot...
 #   session bus   bus_start [VAR=VALUE...]
-#   sound server  ss_start, ss_server_down, ss_server_up, ss_mark, ss_heard...
+#   sound server  ss_start, ss_server_down, ss_server_up, ss_mark, ss_heard,
+#                 ss_streams_of...
 #   accessibility a11y_start
-#   the program   kp_open, kp_start, kp_wait_main, kp_stop, kp_type_presets,
-#                 kp_start_preset1
+#   the program   kp_open, kp_title, kp_start, kp_wait_main, kp_stop,
+#                 kp_type_presets FIELD=VALUE..., kp_start_preset1
 # The bench and the soak have the same in Python: harness.py beside this file.
 
 set -euo pipefail
