@@ -10,10 +10,8 @@ build=$1 program=$2 source=$3 APP_ID=$4
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=layout.sh
 . "$here/layout.sh"
-# shellcheck source=../../tests/e2e/xsession.sh
-. "$source/tests/e2e/xsession.sh"
-# shellcheck source=../../tests/e2e/program_env.sh
-. "$source/tests/e2e/program_env.sh"
+# shellcheck source=../../tests/harness/harness.sh
+. "$source/tests/harness/harness.sh"
 
 prefix=$XS_TMP/stage/usr
 cmake --install "$build" --prefix "$prefix" >"$XS_TMP/install.log" 2>&1 ||
@@ -49,7 +47,7 @@ echo "ok: the staged program started offscreen"
 # where the built-in chime that stands in for a missing file is heard.
 silent_wav() {
     local bytes=$((22050 * 2 * 3))
-    le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))\\x$(printf %02x $(($1 >> 16 & 255)))\\x$(printf %02x $(($1 >> 24 & 255)))"; }
+    le32() { printf '%b' "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))\\x$(printf %02x $(($1 >> 16 & 255)))\\x$(printf %02x $(($1 >> 24 & 255)))"; }
     {
         printf 'RIFF'
         le32 $((36 + bytes))
@@ -73,8 +71,7 @@ chime_case() {
     [ -z "$user" ] || { mkdir -p "$data_home/kachirin" && cp "$user" "$data_home/kachirin/Chime.wav"; }
     # No chime in the working folder (kp_start gets none) nor beside the program.
     kp_start "$program" "" XDG_DATA_DIRS="$prefix/share:/usr/share" XDG_DATA_HOME="$data_home"
-    local main
-    main=$(kp_wait_main)
+    kp_wait_main >/dev/null
     kp_start_preset1 1
     xs_find_window 30 '^Kachirin$' >/dev/null || { kp_show_log; fail "$name: no time-up window"; }
     local got=silent
@@ -82,7 +79,8 @@ chime_case() {
         wait_until 20 kp_audio_nonsilent && got=heard
     else
         # A second or so of what was played, at any rate SDL may have chosen.
-        wait_until 20 bash -c "[ \$(stat -c %s '$KP_AUDIO' 2>/dev/null || echo 0) -ge 65536 ]" ||
+        played() { [ "$(stat -c %s "$KP_AUDIO" 2>/dev/null || echo 0)" -ge 65536 ]; }
+        wait_until 20 played ||
             fail "$name: nothing was played"
         ! kp_audio_nonsilent || got=heard
     fi

@@ -11,9 +11,14 @@ import os
 import subprocess
 import sys
 import time
+from pathlib import Path
 
 import pyatspi
 from gi.repository import GLib
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "harness"))
+from harness import tabs_to  # noqa: E402
 
 MAIN_TITLE = os.environ["KACHIRIN_TITLE"]  # set by CMake from project()
 NOTICE_TITLE = "Kachirin"
@@ -150,9 +155,9 @@ def main():
                  "object:property-change:accessible-name", "object:property-change:accessible-value",
                  "window:activate"):
         pyatspi.Registry.registerEventListener(on_event, kind)
-    # The first focus is on REPEAT: START, RESET, CLEAR, the group, 設定①, then the three fields.
-    set_field(spins, 8, "設定① 秒", 3)
-    set_field(spins, 3, "設定② 秒", 2)
+    # From the first focus, on REPEAT.
+    set_field(spins, tabs_to("1s"), "設定① 秒", 3)
+    set_field(spins, tabs_to("2s") - tabs_to("1s"), "設定② 秒", 2)
     if not any(e[0] == "object:property-change:accessible-value" and e[3] == "設定② 秒" for e in events):
         fail("no value change event from 設定② 秒")
     # A value set through the bus goes through the field's value setter: into its range.

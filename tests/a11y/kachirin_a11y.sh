@@ -3,17 +3,10 @@
 # switched on as the desktop does it (a11y_session.sh), and pyatspi reading the
 # tree and listening to the events (a11y_check.py).
 #   kachirin_a11y.sh PROGRAM
-set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../e2e/xsession.sh
-. "$here/../e2e/xsession.sh"
-# shellcheck source=../e2e/program_env.sh
-. "$here/../e2e/program_env.sh"
-# shellcheck source=a11y_session.sh
-. "$here/a11y_session.sh"
+# shellcheck source=../harness/harness.sh
+. "$(dirname "$0")/../harness/harness.sh"
 kp_open "$1" ""
-# The title the build gives the program (CMake sets it from project()).
-: "${KACHIRIN_TITLE:?KACHIRIN_TITLE is not set: run this test through ctest}"
+KACHIRIN_TITLE=$(kp_title)
 export KACHIRIN_TITLE
 
 /usr/bin/python3 -c 'import pyatspi' || fail "no pyatspi for /usr/bin/python3 (Debian package python3-pyatspi)"
@@ -22,5 +15,5 @@ xs_start 1280x800
 a11y_start
 kp_start "$program" ""
 kp_wait_main >/dev/null
-/usr/bin/python3 "$here/a11y_check.py" || { kp_show_log; exit 1; }
+/usr/bin/python3 "$(dirname "$0")/a11y_check.py" || { kp_show_log; exit 1; }
 kp_alive || { kp_show_log; fail "the program ended during the test"; }

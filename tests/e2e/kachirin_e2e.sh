@@ -3,25 +3,17 @@
 # keyboard only: preset 1 set to 3 seconds, started with Alt+S, watched through
 # the window properties until the time-up window comes and the chime plays.
 #   kachirin_e2e.sh PROGRAM CHIME ARTIFACT-DIR
-set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=xsession.sh
-. "$here/xsession.sh"
-# shellcheck source=program_env.sh
-. "$here/program_env.sh"
+# shellcheck source=../harness/harness.sh
+. "$(dirname "$0")/../harness/harness.sh"
 kp_open "$@"
-
-# The title the build gives the program (CMake sets it from project()).
-app_title=${KACHIRIN_TITLE:?KACHIRIN_TITLE is not set: run this test through ctest}
+app_title=$(kp_title)
 xs_start 1280x800
 kp_start "$program" "$chime"
 main=$(kp_wait_main)
 
 # Every change of the titles, in order, as the window system sees them.
 spy=$XS_TMP/spy.txt
-xprop -id "$main" -spy _NET_WM_ICON_NAME WM_ICON_NAME _NET_WM_NAME WM_NAME >"$spy" 2>&1 &
-xs_track $!
-wait_until 20 grep -q '^_NET_WM_NAME' "$spy" || fail "xprop -spy printed nothing"
+xs_spy "$main" "$spy" _NET_WM_ICON_NAME WM_ICON_NAME WM_NAME _NET_WM_NAME
 
 [ "$(xs_prop "$main" _NET_WM_ICON_NAME)" = "$app_title" ] ||
     fail "application title at start is '$(xs_prop "$main" _NET_WM_ICON_NAME)'"
@@ -57,13 +49,13 @@ xprop -id "$timeup" _NET_WM_STATE | grep -q '_NET_WM_STATE_ABOVE' ||
 stack=$(xs_stacking)
 pos_main=$(grep -nx "$main" <<<"$stack" | cut -d: -f1)
 pos_timeup=$(grep -nx "$timeup" <<<"$stack" | cut -d: -f1)
-[ -n "$pos_main" ] && [ -n "$pos_timeup" ] && [ "$pos_timeup" -gt "$pos_main" ] ||
+{ [ -n "$pos_main" ] && [ -n "$pos_timeup" ] && [ "$pos_timeup" -gt "$pos_main" ]; } ||
     fail "time-up window not above the main window (stacking: $(tr '\n' ' ' <<<"$stack"))"
 read -r tx ty tw th <<<"$(xs_geometry "$timeup")"
-[ "$tw" -eq 153 ] && [ "$th" -eq 78 ] || fail "time-up window client area is ${tw}x${th}, not 153x78"
+{ [ "$tw" -eq 153 ] && [ "$th" -eq 78 ]; } || fail "time-up window client area is ${tw}x${th}, not 153x78"
 cx=$((tx + tw / 2)) cy=$((ty + th / 2))
 # The frame (title bar) is centred with it, so allow for its height.
-[ $((cx - 640)) -ge -8 ] && [ $((cx - 640)) -le 8 ] && [ $((cy - 400)) -ge -8 ] && [ $((cy - 400)) -le 24 ] ||
+{ [ $((cx - 640)) -ge -8 ] && [ $((cx - 640)) -le 8 ] && [ $((cy - 400)) -ge -8 ] && [ $((cy - 400)) -le 24 ]; } ||
     fail "time-up window centred at $cx,$cy, not near 640,400"
 echo "ok: time-up window ${tw}x${th} at $tx,$ty, _NET_WM_STATE_ABOVE, above the main window"
 
@@ -76,8 +68,7 @@ import -window "$timeup" "$artifacts/e2e-timeup.png"
 echo "screenshots in $artifacts"
 
 # OK (Space on the only focusable control) hides the time-up window; the program goes on.
-xdotool windowactivate "$timeup" 2>/dev/null || true
-wait_until 20 xs_focused_is "$timeup" || fail "the time-up window did not take the focus"
+xs_activate "$timeup" "the time-up window"
 xs_keys space
 wait_until 20 xs_is_unmapped "$timeup" || fail "OK did not hide the time-up window"
 kp_alive || fail "the program ended when the time-up window was hidden"
@@ -85,10 +76,9 @@ kp_alive || fail "the program ended when the time-up window was hidden"
 echo "ok: OK hid the time-up window"
 
 # Closing the main window through the window manager ends the program with 0.
-xdotool windowactivate "$main" 2>/dev/null || true
-wait_until 20 xs_focused_is "$main" || fail "the main window did not take the focus back"
+xs_activate "$main" "the main window"
 xs_keys alt+F4
-wait_until 30 bash -c "! kill -0 $KP_PID 2>/dev/null" || fail "the program did not end on closing its window"
+wait_until 30 ended "$KP_PID" || fail "the program did not end on closing its window"
 rc=0
 wait "$KP_PID" || rc=$?
 [ "$rc" -eq 0 ] || { kp_show_log; fail "exit code $rc after closing the main window"; }

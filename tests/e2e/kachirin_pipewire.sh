@@ -5,34 +5,27 @@
 # program sleeps; a restarted server, a server away at an expiry and a chime
 # module missing at an expiry are all got over by the next expiry.
 #   kachirin_pipewire.sh PROGRAM CHIME-MODULE CHIME
-set -euo pipefail
-program=$1 module=$2 chime=$3
-[ -x "$program" ] || { echo "FAIL: the program '$program' is not built" >&2; exit 1; }
-[ -f "$module" ] || { echo "FAIL: the chime module '$module' is not built" >&2; exit 1; }
-here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=xsession.sh
-. "$here/xsession.sh"
-# shellcheck source=program_env.sh
-. "$here/program_env.sh"
-# shellcheck source=sound_server.sh
-. "$here/sound_server.sh"
-
-app_title=${KACHIRIN_TITLE:?KACHIRIN_TITLE is not set: run this test through ctest}
+# shellcheck source=../harness/harness.sh
+. "$(dirname "$0")/../harness/harness.sh"
+kp_open "$1" "$3"
+module=$2
+[ -f "$module" ] || fail "the chime module '$module' is not built"
+app_title=$(kp_title)
 xs_start 1024x768
 ss_start
 echo "ok: PipeWire session up, playing into $(ss_sink)"
 
-KP_SOUND=server
+export KP_SOUND=server
 kp_start "$program" "$chime" "${SS_ENV[@]}"
 main=$(kp_wait_main)
 grep -q libSDL2 "/proc/$KP_PID/maps" && fail "SDL is loaded before the first chime"
-threads_before=$(ls "/proc/$KP_PID/task" | wc -l)
+threads() { find "/proc/$1/task" -mindepth 1 -maxdepth 1 | wc -l; }
+threads_before=$(threads "$KP_PID")
 
 # expire [REPEAT]: from the main window, START with preset 1 at 2 s (REPEAT
 # ticked first when asked), and the time-up window mapped anew.
 expire() {
-    xdotool windowactivate "$main" 2>/dev/null || true
-    wait_until 20 xs_focused_is "$main" || fail "the main window did not take the focus"
+    xs_activate "$main" "the main window"
     [ "${1:-}" != repeat ] || xs_keys alt+p
     xs_keys alt+s
     timeup=$(xs_find_window 30 '^Kachirin$') || { kp_show_log; fail "no time-up window"; }
@@ -42,8 +35,7 @@ title_is() { [ "$(xs_prop "$main" _NET_WM_ICON_NAME)" = "$1" ]; }
 
 # hide_timeup: OK (Space) on the time-up window.
 hide_timeup() {
-    xdotool windowactivate "$timeup" 2>/dev/null || true
-    wait_until 20 xs_focused_is "$timeup" || fail "the time-up window did not take the focus"
+    xs_activate "$timeup" "the time-up window"
     xs_keys space
     wait_until 20 xs_is_unmapped "$timeup" || fail "OK did not hide the time-up window"
 }
@@ -55,7 +47,7 @@ ss_watch_streams "$KP_PID" "$seen"
 kp_start_preset1 2
 timeup=$(xs_find_window 30 '^Kachirin$') || { kp_show_log; fail "no time-up window"; }
 wait_until 20 test -s "$seen" || { kp_show_log; fail "no stream of the program on the server"; }
-ss_stop_pid "$SS_WATCH_PID"
+stop_pid "$SS_WATCH_PID"
 streams=$(cat "$seen")
 for want in 'application.name = "Kachirin"' 'media.name = "Chime"' 'application.icon_name = "kachirin"'; do
     grep -qF "$want" <<<"$streams" || { echo "$streams" >&2; fail "the stream lacks $want"; }
@@ -71,10 +63,9 @@ wait_until 10 ss_no_stream "$KP_PID" ||
 hide_timeup
 # The focus out of the seconds field, whose text cursor blinks: REPEAT's
 # access key twice leaves it on the REPEAT box, unticked.
-xdotool windowactivate "$main" 2>/dev/null || true
-wait_until 20 xs_focused_is "$main" || fail "the main window did not take the focus"
+xs_activate "$main" "the main window"
 xs_keys alt+p alt+p
-threads_after=$(ls "/proc/$KP_PID/task" | wc -l)
+threads_after=$(threads "$KP_PID")
 [ "$threads_after" -le "$threads_before" ] ||
     fail "$threads_after threads after the chime, $threads_before before: the audio threads were left running"
 # Settled after the focus moved back: 3 s in a row with hardly a wake-up.
@@ -110,11 +101,9 @@ ss_server_up
 ss_mark
 wait_until 20 ss_heard || { kp_show_log; fail "not heard once the server was back"; }
 echo "ok: heard at the next expiry once the server was back"
-xdotool windowactivate "$main" 2>/dev/null || true
-wait_until 20 xs_focused_is "$main" || fail "the main window did not take the focus"
+xs_activate "$main" "the main window"
 xs_keys alt+s # STOP
-kill "$KP_PID"
-wait "$KP_PID" 2>/dev/null || true
+kp_stop
 
 # 5. The chime module missing at an expiry: the time-up window still comes;
 # once the module is in place, the next expiry is heard.

@@ -4,17 +4,12 @@
 # main window (xprop), while the real program counts 設定① = 4 s, 設定② = 2 s.
 # First without any session bus: the property alone, and no bus started.
 #   task_progress_e2e.sh PROGRAM CHIME
-set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=xsession.sh
-. "$here/xsession.sh"
-# shellcheck source=program_env.sh
-. "$here/program_env.sh"
+# shellcheck source=../harness/harness.sh
+. "$(dirname "$0")/../harness/harness.sh"
 kp_open "$1" "$2"
-app_id=${KACHIRIN_APP_ID:?KACHIRIN_APP_ID is not set: run this test through ctest}
-for tool in dbus-launch dbus-monitor; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (package dbus-x11 / dbus-bin)"
-done
+app_id=${KACHIRIN_APP_ID:-}
+[ -n "$app_id" ] || fail "KACHIRIN_APP_ID is not set: run this test through ctest"
+need dbus-launch dbus-monitor
 
 xs_start 1280x800
 # xprop spies only on atoms that exist: made once here, through the root window.
@@ -36,11 +31,7 @@ autolaunched() {
 
 # start_counting: 設定① seconds 4, 設定② seconds 2, START (Alt+S).
 start_counting() {
-    # REPEAT -> START -> RESET -> CLEAR -> group box -> 設定① -> hours -> minutes -> seconds
-    xs_keys Tab Tab Tab Tab Tab Tab Tab Tab ctrl+a
-    xdotool type --delay 80 4
-    xs_keys Tab Tab Tab ctrl+a
-    xdotool type --delay 80 2
+    kp_type_presets 1s=4 2s=2
     xs_keys alt+s
 }
 
@@ -49,9 +40,7 @@ unset DBUS_SESSION_BUS_ADDRESS DBUS_SESSION_BUS_PID
 kp_start "$program" "$chime"
 main=$(kp_wait_main)
 spy=$XS_TMP/xapp-nobus.txt
-xprop -id "$main" -spy _NET_WM_XAPP_PROGRESS >"$spy" 2>&1 &
-xs_track $!
-wait_until 20 grep -q '^_NET_WM_XAPP_PROGRESS' "$spy" || fail "xprop -spy printed nothing"
+xs_spy "$main" "$spy" _NET_WM_XAPP_PROGRESS
 start_counting
 # ran_its_course FILE: six values of the property seen, and then its removal.
 ran_its_course() { tail -n1 "$1" | grep -q 'not found' && [ "$(grep -c CARDINAL "$1")" -ge 6 ]; }
@@ -61,13 +50,10 @@ got=$(xapp_values "$spy" | tr '\n' ' ')
 echo "ok: XApp progress without a session bus: $got"
 [ -z "$(autolaunched)" ] || fail "the program had a session bus started for it: $(autolaunched)"
 echo "ok: no session bus started"
-kill "$KP_PID"
-wait "$KP_PID" 2>/dev/null || true
+kp_stop
 
 # ---- a private session bus
-eval "$(dbus-launch --sh-syntax)"
-xs_track "$DBUS_SESSION_BUS_PID"
-export DBUS_SESSION_BUS_ADDRESS
+bus_start
 monitor=$XS_TMP/monitor.txt
 dbus-monitor --session "type='signal',interface='com.canonical.Unity.LauncherEntry',member='Update'" >"$monitor" 2>&1 &
 xs_track $!
@@ -88,13 +74,12 @@ updates() {
 kp_start "$program" "$chime" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS"
 main=$(kp_wait_main)
 spy=$XS_TMP/xapp.txt
-xprop -id "$main" -spy _NET_WM_XAPP_PROGRESS >"$spy" 2>&1 &
-xs_track $!
-wait_until 20 grep -q '^_NET_WM_XAPP_PROGRESS' "$spy" || fail "xprop -spy printed nothing"
+xs_spy "$main" "$spy" _NET_WM_XAPP_PROGRESS
 [ -z "$(updates)" ] || fail "updates before the countdown: $(updates)"
 start_counting
 wait_until 40 ran_its_course "$spy" || { cat "$spy" >&2; fail "the XApp property did not run its course"; }
-wait_until 20 bash -c "grep -q 'boolean false' '$monitor'" || { cat "$monitor" >&2; fail "no hiding update"; }
+hidden_once() { grep -q 'boolean false' "$monitor"; }
+wait_until 20 hidden_once || { cat "$monitor" >&2; fail "no hiding update"; }
 
 uri=application://$app_id.desktop
 bad=$(updates | awk -v uri="$uri" '$1 != uri')
@@ -111,16 +96,17 @@ echo "ok: XApp progress: $got"
 # STOP hides it; START carries on where it stopped.
 before=$(updates | wc -l)
 # The time-up window has the focus now: the main window is given it back.
-xdotool windowactivate "$main" 2>/dev/null || true
-wait_until 20 xs_focused_is "$main" || fail "the main window did not take the focus back"
+xs_activate "$main" "the main window"
 xs_keys alt+s
-wait_until 20 bash -c "[ \$(grep -c 'member=Update' '$monitor') -ge $((before + 2)) ]" ||
-    fail "no progress after the second START"
+updates_after() { [ "$(grep -c 'member=Update' "$monitor")" -ge $(($1 + 2)) ]; }
+wait_until 20 updates_after "$before" || fail "no progress after the second START"
 xs_keys alt+s
-wait_until 20 bash -c "tail -n 12 '$monitor' | grep -q 'boolean false'" || fail "STOP did not hide the progress"
+hidden_last() { tail -n 12 "$monitor" | grep -q 'boolean false'; }
+wait_until 20 hidden_last || fail "STOP did not hide the progress"
 last=$(updates | tail -n1)
 [ "${last##* }" = "false" ] || fail "after STOP: $last"
-wait_until 20 bash -c "tail -n1 '$spy' | grep -q 'not found'" || fail "STOP did not remove the XApp property"
+property_gone() { tail -n1 "$spy" | grep -q 'not found'; }
+wait_until 20 property_gone || fail "STOP did not remove the XApp property"
 echo "ok: STOP hides both ($last)"
 kp_alive || fail "the program ended"
 echo "task progress: all checks passed"

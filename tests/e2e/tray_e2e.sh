@@ -5,17 +5,12 @@
 # The icon is there (tint2: started after the program), its picture changes
 # while a preset runs, its tooltip follows the countdown, a click brings the
 # minimised main window back, and it comes back when the host restarts.
-set -euo pipefail
-host=$3
-here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=xsession.sh
-. "$here/xsession.sh"
-# shellcheck source=program_env.sh
-. "$here/program_env.sh"
+# shellcheck source=../harness/harness.sh
+. "$(dirname "$0")/../harness/harness.sh"
 kp_open "$1" "$2"
-for tool in dbus-launch dbus-send "$host"; do
-    command -v "$tool" >/dev/null || fail "$tool is missing"
-done
+host=${3:?usage: tray_e2e.sh PROGRAM CHIME tint2|xfce4-panel}
+here=$(cd "$(dirname "$0")" && pwd)
+need dbus-send "$host"
 
 xs_start 1280x800
 # The host's settings: xfconfd, started by the bus, reads them from here.
@@ -23,9 +18,7 @@ config=$XS_TMP/host-config
 mkdir -p "$config/xfce4/xfconf/xfce-perchannel-xml" "$XS_TMP/host-runtime"
 chmod 700 "$XS_TMP/host-runtime"
 cp "$here/tray/xfce4-panel.xml" "$config/xfce4/xfconf/xfce-perchannel-xml/"
-eval "$(XDG_CONFIG_HOME=$config dbus-launch --sh-syntax)"
-xs_track "$DBUS_SESSION_BUS_PID"
-export DBUS_SESSION_BUS_ADDRESS
+bus_start XDG_CONFIG_HOME="$config"
 
 HOST_PID=
 start_host() {
@@ -38,10 +31,7 @@ start_host() {
     HOST_PID=$!
     xs_track "$HOST_PID"
 }
-stop_host() {
-    kill "$HOST_PID"
-    wait "$HOST_PID" 2>/dev/null || true
-}
+stop_host() { stop_pid "$HOST_PID"; }
 
 # ---- reading the icon, each host its own way
 sni() { # sni PROPERTY: the property of our status notifier item, as dbus-send prints it
@@ -125,10 +115,9 @@ echo "ok: the tray icon is in $host"
 
 # ---- the picture while counting: 設定① = 40 s, so each tick is one step of the pie
 stopped=$(picture)
-xs_keys Tab Tab Tab Tab Tab Tab Tab Tab ctrl+a
-xdotool type --delay 80 40
-xs_keys alt+s
-wait_until 20 bash -c "xprop -id $main _NET_WM_ICON_NAME | grep -q '0:00:3[0-9]①'" || fail "the countdown did not start"
+kp_start_preset1 40
+counting() { xs_prop "$main" _NET_WM_ICON_NAME | grep -q '0:00:3[0-9]①'; }
+wait_until 20 counting || fail "the countdown did not start"
 changed_from() { [ "$(picture)" != "$1" ]; }
 wait_until 20 changed_from "$stopped" || fail "the picture did not change at START"
 first=$(picture)
@@ -140,9 +129,9 @@ title() { xs_prop "$main" _NET_WM_ICON_NAME; }
 case $host in
 xfce4-panel)
     tip() { sni ToolTip | grep -o '[0-9]*:[0-9]*:[0-9]*① by Kachirin[^"]*' | head -n1; }
-    wait_until 10 bash -c "[ -n \"\$(tip)\" ]" 2>/dev/null || true
+    tip_there() { [ -n "$(tip)" ]; }
+    wait_until 10 tip_there || fail "no countdown in the item's tooltip: $(sni ToolTip | tr '\n' ' ')"
     t1=$(tip)
-    [ -n "$t1" ] || fail "no countdown in the item's tooltip: $(sni ToolTip | tr '\n' ' ')"
     tip_moved() { [ "$(tip)" != "$t1" ]; }
     wait_until 10 tip_moved || fail "the item's tooltip stayed at '$t1'"
     echo "ok: the item's tooltip follows: '$t1' then '$(tip)'"
@@ -184,10 +173,15 @@ echo "ok: a click on the tray icon brought the minimised main window back, focus
 # ---- the host restarts: the icon comes back
 stop_host
 case $host in
-tint2) wait_until 20 bash -c "! xdotool search --class '^tint2$' >/dev/null 2>&1" || true ;;
-xfce4-panel) wait_until 20 bash -c "! dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher \
-        /StatusNotifierWatcher org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1" || fail "the tray did not go" ;;
+tint2) host_gone() { ! xdotool search --class '^tint2$' >/dev/null 2>&1; } ;;
+xfce4-panel)
+    host_gone() {
+        ! dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+            org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1
+    }
+    ;;
 esac
+wait_until 20 host_gone || fail "the tray of $host did not go"
 start_host
 wait_until 60 icon_there || { tray_state; fail "the tray icon did not come back after $host restarted"; }
 echo "ok: the tray icon came back when $host restarted"

@@ -3,12 +3,8 @@
 # (killed by that signal, or a clean exit), both while idle and once an
 # expiry has opened SDL's audio and played the chime.
 #   signals.sh PROGRAM CHIME
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")/../e2e" && pwd)
-# shellcheck source=../e2e/xsession.sh
-. "$e2e/xsession.sh"
-# shellcheck source=../e2e/program_env.sh
-. "$e2e/program_env.sh"
+# shellcheck source=../harness/harness.sh
+. "$(dirname "$0")/../harness/harness.sh"
 kp_open "$@"
 
 xs_start 1024x768

@@ -3,12 +3,8 @@
 # a screenshot of each into ARTIFACT-DIR, their client areas growing in
 # proportion to the factor, and a window icon large enough for 2x.
 #   kachirin_scale.sh PROGRAM CHIME ARTIFACT-DIR
-set -euo pipefail
-e2e=$(cd "$(dirname "$0")/../e2e" && pwd)
-# shellcheck source=../e2e/xsession.sh
-. "$e2e/xsession.sh"
-# shellcheck source=../e2e/program_env.sh
-. "$e2e/program_env.sh"
+# shellcheck source=../harness/harness.sh
+. "$(dirname "$0")/../harness/harness.sh"
 kp_open "$@"
 
 # near ACTUAL BASE FACTOR: ACTUAL is BASE x FACTOR give or take 2 pixels.
@@ -39,13 +35,12 @@ for factor in 1 1.5 2; do
             fail "no window icon of 64 pixels or more: blurry at 2x (sizes: $(tr '\n' ' ' <<<"$sizes"))"
     else
         read -r bw bh <<<"$base_main"
-        near "$mw" "$bw" "$factor" && near "$mh" "$bh" "$factor" ||
+        { near "$mw" "$bw" "$factor" && near "$mh" "$bh" "$factor"; } ||
             fail "${factor}x: main window ${mw}x${mh} is not ${bw}x${bh} scaled by $factor"
         read -r bw bh <<<"$base_timeup"
-        near "$tw" "$bw" "$factor" && near "$th" "$bh" "$factor" ||
+        { near "$tw" "$bw" "$factor" && near "$th" "$bh" "$factor"; } ||
             fail "${factor}x: time-up window ${tw}x${th} is not ${bw}x${bh} scaled by $factor"
     fi
-    kill "$KP_PID"
-    wait "$KP_PID" 2>/dev/null || true
+    kp_stop
 done
 echo "scale: screenshots in $artifacts, all checks passed"

@@ -10,17 +10,11 @@
 # window mapped there (a buffer committed to its toplevel), no X window; and
 # SIGTERM ends it with status 143.
 #   weston_sessions.sh PROGRAM CHIME
-set -euo pipefail
-here=$(cd "$(dirname "$0")/../e2e" && pwd)
-# shellcheck source=../e2e/xsession.sh
-. "$here/xsession.sh"
-# shellcheck source=../e2e/program_env.sh
-. "$here/program_env.sh"
+# shellcheck source=../harness/harness.sh
+. "$(dirname "$0")/../harness/harness.sh"
 kp_open "$1" "$2"
-app_title=${KACHIRIN_TITLE:?KACHIRIN_TITLE is not set: run this test through ctest}
-for tool in weston Xwayland; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
+app_title=$(kp_title)
+need weston Xwayland xwininfo xprop xdotool
 ls /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
     fail "Qt's wayland platform plugin is not installed (qt6-wayland)"
 
@@ -53,7 +47,8 @@ stop_with_sigterm() {
 # 1. Both displays, no choice made: X11 through XWayland.
 KP_PLATFORM='' kp_start "$program" "$chime" WAYLAND_DISPLAY="$wayland" DISPLAY="$x_display"
 main=$(xs_find_window 60 "^${app_title//./\\.}\$") || { kp_show_log; fail "no main window on the X display"; }
-wait_until 20 bash -c "[ \"\$(xprop -id $main _NET_WM_ICON_NAME 2>/dev/null)\" = '_NET_WM_ICON_NAME(UTF8_STRING) = \"$app_title\"' ]" ||
+icon_named() { [ "$(xprop -id "$main" _NET_WM_ICON_NAME 2>/dev/null)" = "_NET_WM_ICON_NAME(UTF8_STRING) = \"$app_title\"" ]; }
+wait_until 20 icon_named ||
     { kp_show_log; fail "icon name on the X display: $(xprop -id "$main" _NET_WM_ICON_NAME)"; }
 [ "$(xs_prop "$main" WM_ICON_NAME)" = "$app_title" ] || fail "WM_ICON_NAME is '$(xs_prop "$main" WM_ICON_NAME)'"
 echo "ok: with WAYLAND_DISPLAY and DISPLAY, on X11: window $main, icon name '$app_title'"

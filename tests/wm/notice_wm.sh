@@ -6,17 +6,11 @@
 # and after it reads through X that the notice is seen: mapped, not
 # minimised, on the current workspace, above, on top, with the focus.
 #   notice_wm.sh PROGRAM CHIME WM
-set -euo pipefail
-wm=${3:?usage: notice_wm.sh PROGRAM CHIME WM}
-here=$(cd "$(dirname "$0")/../e2e" && pwd)
-# shellcheck source=../e2e/xsession.sh
-. "$here/xsession.sh"
-# shellcheck source=../e2e/program_env.sh
-. "$here/program_env.sh"
+# shellcheck source=../harness/harness.sh
+. "$(dirname "$0")/../harness/harness.sh"
 kp_open "$1" "$2"
-for tool in wmctrl xlogo; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
+wm=${3:?usage: notice_wm.sh PROGRAM CHIME WM}
+need wmctrl xlogo
 
 xs_start 1280x800 "$wm"
 echo "window manager: $(wmctrl -m | sed -n 's/^Name: //p'), $(xprop -root _NET_NUMBER_OF_DESKTOPS | sed 's/.*= //') workspaces"
@@ -28,9 +22,7 @@ main=$(kp_wait_main)
 # those tells the test that an expiry came after what it set up.
 preset=6
 spy=$XS_TMP/spy.txt
-xprop -id "$main" -spy _NET_WM_ICON_NAME >"$spy" 2>&1 &
-xs_track $!
-wait_until 20 grep -q '^_NET_WM_ICON_NAME' "$spy" || fail "xprop -spy printed nothing"
+xs_spy "$main" "$spy" _NET_WM_ICON_NAME
 expiries() { grep -c "= \"0:00:0${preset}①" "$spy" || true; }
 more_expiries_than() { [ "$(expiries)" -gt "$1" ]; }
 
@@ -91,9 +83,9 @@ echo "its hints: $(xprop -id "$notice" _NET_WM_WINDOW_TYPE _MOTIF_WM_HINTS WM_NO
 # What a task bar lists: the main window, and not the notice.
 clients=$(xprop -root _NET_CLIENT_LIST | sed 's/.*#//; s/,/ /g')
 in_list() { for id in $clients; do [ $((id)) -eq "$1" ] && return 0; done; return 1; }
-in_list "$main" && ! has_state "$main" SKIP_TASKBAR || fail "the main window is not listed for the task bar"
+{ in_list "$main" && ! has_state "$main" SKIP_TASKBAR; } || fail "the main window is not listed for the task bar"
 has_state "$notice" SKIP_TASKBAR || fail "the notice would have a task-bar entry: $(net_state "$notice")"
-[ -z "$(xprop -id "$notice" WM_TRANSIENT_FOR | grep 'window id')" ] || fail "the notice is a transient"
+if xprop -id "$notice" WM_TRANSIENT_FOR | grep -q 'window id'; then fail "the notice is a transient"; fi
 echo "ok: task bar lists the main window only"
 xs_keys space # no --window: it goes where the focus is
 wait_until 20 xs_is_unmapped "$notice" || fail "Space did not reach OK on the notice"
@@ -102,8 +94,7 @@ echo "ok: Space pressed OK on the notice"
 # 2. Hidden by OK: the next expiry brings it again.
 press_ok() {
     xs_is_unmapped "$notice" && return 0
-    xdotool windowactivate "$notice" 2>/dev/null || true
-    wait_until 20 xs_focused_is "$notice" || fail "the notice did not take the focus for OK"
+    xs_activate "$notice" "the notice (for OK)"
     xs_keys space
 }
 hidden() { xs_is_unmapped "$notice"; }
@@ -154,8 +145,9 @@ notice_seen_after "hidden, then another workspace"
 # comes back on top of it, with the focus.
 xlogo -geometry 500x400+390+200 >/dev/null 2>&1 &
 xs_track $!
-cover=$(wait_until 30 xdotool search --onlyvisible --class xlogo && xdotool search --onlyvisible --class xlogo | head -n1) ||
-    fail "xlogo did not appear"
+xlogo_window() { xdotool search --onlyvisible --class xlogo 2>/dev/null | head -n1 | grep .; }
+wait_until 30 xlogo_window || fail "xlogo did not appear"
+cover=$(xlogo_window)
 cover_it() {
     wmctrl -i -r "$cover" -t "$(current_desktop)" 2>/dev/null || true
     wmctrl -i -r "$cover" -b add,above

@@ -1,0 +1,520 @@
+# shellcheck shell=bash
+# The harness of every test of the real program. Sourced as the first line of
+# a test script:
+#     . "$(dirname "$0")/../harness/harness.sh"
+# it sets bash's strict mode, a scratch folder ($XS_TMP) and an exit trap that
+# stops, by process id and newest first, everything the test started through
+# it (xs_track PID adds one). Then, as the test needs them:
+#   basics        fail, need TOOL..., stop_pid, ended PID
+#   waiting       wait_until SECONDS COMMAND... (a shell function runs in this
+#                 shell), xs_find_window, xs_activate (the focus), xs_spy
+#                 (xprop -spy)
+#   X session     xs_start [WxH] [openbox|xfwm4|mutter|none], xs_prop,
+#                 xs_keys, xs_type, xs_geometry, xs_stacking, xs_snapshot...
+#   session bus   bus_start [VAR=VALUE...]
+#   sound server  ss_start, ss_server_down, ss_server_up, ss_mark, ss_heard,
+#                 ss_streams_of...
+#   accessibility a11y_start
+#   the program   kp_open, kp_title, kp_start, kp_wait_main, kp_stop,
+#                 kp_type_presets FIELD=VALUE..., kp_start_preset1
+# The bench and the soak have the same in Python: harness.py beside this file.
+
+set -euo pipefail
+
+XS_PIDS=()
+XS_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kachirin-xs.XXXXXX")
+export LC_ALL=C.UTF-8 # xprop prints UTF8_STRING properties as text only in a UTF-8 locale
+
+# ---------------------------------------------------------------- basics
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# need TOOL...: fails unless each tool is installed.
+need() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || fail "$tool is missing (./dev deps installs it)"
+    done
+}
+
+xs_track() { XS_PIDS+=("$1"); }
+
+# stop_pid PID: SIGTERM, up to 5 s to end, then SIGKILL.
+stop_pid() {
+    local pid=$1
+    kill "$pid" 2>/dev/null || return 0
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+xs_cleanup() {
+    local i
+    for ((i = ${#XS_PIDS[@]} - 1; i >= 0; i--)); do
+        stop_pid "${XS_PIDS[i]}"
+    done
+    XS_PIDS=()
+    rm -rf "$XS_TMP"
+}
+trap xs_cleanup EXIT
+
+# wait_until SECONDS COMMAND...: polls COMMAND every 0.1 s until it succeeds;
+# false when it has not within SECONDS. COMMAND runs in this shell, so it may
+# be a function of the test; a new shell (bash -c) would not know them, so it
+# is refused.
+wait_until() {
+    local limit=$1
+    shift
+    case "$1" in
+    bash | sh | */bash | */sh) [ "${2:-}" != -c ] || fail "wait_until $*: give a shell function, not a new shell" ;;
+    esac
+    local deadline=$((SECONDS + limit))
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# ended PID: true once that process is gone.
+ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# ---------------------------------------------------------------- X session
+
+# xs_start [WIDTHxHEIGHT] [WM]: Xvfb on a display number it picks itself, then
+# the window manager WM (openbox, xfwm4, mutter, or none; openbox when not
+# given).
+xs_start() {
+    local screen=${1:-1280x800} wm=${2:-openbox}
+    need Xvfb xwininfo xprop xdotool
+    local fd_file=$XS_TMP/displayfd
+    : >"$fd_file"
+    Xvfb -displayfd 5 -screen 0 "${screen}x24" -nolisten tcp -noreset -wr 5>"$fd_file" \
+        >"$XS_TMP/xvfb.log" 2>&1 &
+    xs_track $!
+    wait_until 30 grep -q '[0-9]' "$fd_file" || { cat "$XS_TMP/xvfb.log" >&2; fail "Xvfb did not start"; }
+    DISPLAY=:$(head -n1 "$fd_file")
+    export DISPLAY
+    unset WAYLAND_DISPLAY
+    wait_until 30 xwininfo -root || fail "display $DISPLAY does not answer"
+    [ "$wm" = none ] || xs_start_wm "$wm"
+}
+
+# xs_start_wm WM: the window manager on $DISPLAY, with a home and folders of
+# its own (the user's settings stay out of the test, and nothing is written to
+# the user's home) and, for those that want one (xfconf, GNOME settings), a
+# private session bus.
+xs_start_wm() {
+    local wm=$1 home=$XS_TMP/wm-home
+    mkdir -p "$home" "$XS_TMP/config" "$XS_TMP/wm-runtime"
+    chmod 700 "$XS_TMP/wm-runtime"
+    local folders=(HOME="$home" XDG_CONFIG_HOME="$XS_TMP/config" XDG_CACHE_HOME="$home/.cache"
+        XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$XS_TMP/wm-runtime")
+    case $wm in
+    openbox)
+        need openbox
+        env "${folders[@]}" openbox >"$XS_TMP/wm.log" 2>&1 &
+        ;;
+    xfwm4)
+        need xfwm4
+        # The bus starts xfconfd and the like, with the same folders.
+        bus_start "${folders[@]}"
+        # No compositing: Xvfb has no GPU, and stacking and focus do not depend on it.
+        env "${folders[@]}" xfwm4 --compositor=off >"$XS_TMP/wm.log" 2>&1 &
+        ;;
+    mutter)
+        need mutter
+        bus_start "${folders[@]}"
+        # GNOME's settings from their defaults, in memory only.
+        env "${folders[@]}" GSETTINGS_BACKEND=memory mutter --x11 --replace >"$XS_TMP/wm.log" 2>&1 &
+        ;;
+    *) fail "unknown window manager $wm" ;;
+    esac
+    xs_track $!
+    wait_until 60 xs_wm_ready || { cat "$XS_TMP/wm.log" >&2; fail "$wm did not start"; }
+}
+
+xs_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
+# xs_prop WINDOW PROPERTY: the text value of a string property ("" when unset).
+xs_prop() {
+    xprop -id "$1" "$2" 2>/dev/null | sed -n 's/^[^=]*= "\(.*\)"$/\1/p'
+}
+
+# xs_find_window SECONDS NAME-REGEX: the id of the first mapped window with
+# that name; false when none comes within SECONDS.
+xs_find_window() {
+    local regex=$2 id deadline=$((SECONDS + $1))
+    while :; do
+        id=$(xdotool search --onlyvisible --name "$regex" 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+xs_focused_is() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+xs_is_mapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+xs_is_unmapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsUnMapped'; }
+
+# xs_activate WINDOW WHAT: asks the window manager to activate WINDOW and
+# fails unless it has the keyboard focus within 20 s (WHAT names it).
+xs_activate() {
+    xdotool windowactivate "$1" 2>/dev/null || true
+    wait_until 20 xs_focused_is "$1" || fail "$2 did not take the focus (focus: $(xdotool getwindowfocus 2>/dev/null))"
+}
+
+# xs_spy WINDOW|-root FILE PROPERTY...: every change of the properties, in
+# order, written to FILE by xprop -spy; returns once xprop has printed their
+# first values (xprop spies only on atoms that exist).
+xs_spy() {
+    local window=$1 file=$2
+    shift 2
+    local where=(-id "$window")
+    [ "$window" != -root ] || where=(-root)
+    xprop "${where[@]}" -spy "$@" >"$file" 2>&1 &
+    xs_track $!
+    wait_until 20 grep -q "^${!#}" "$file" || fail "xprop -spy $* printed nothing"
+}
+
+# xs_geometry WINDOW: "x y width height" of the client area, in screen pixels.
+xs_geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+        /^  Width:/ {w=$2} /^  Height:/ {h=$2}
+        END {print x, y, w, h}'
+}
+
+# xs_stacking: the managed windows, bottom to top, as decimal ids.
+xs_stacking() {
+    xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*#//; s/,/ /g' | tr ' ' '\n' |
+        while read -r id; do [ -n "$id" ] && printf '%d\n' "$id"; done
+}
+
+# xs_keys KEY...: typed into whatever has the focus, one at a time.
+xs_keys() { xdotool key --delay 80 "$@"; }
+# xs_type TEXT: typed into whatever has the focus.
+xs_type() { xdotool type --delay 80 "$1"; }
+
+# xs_snapshot WINDOW FILE.png: a screenshot once two captures in a row agree,
+# so that the window has finished drawing; fails when it never settles.
+xs_snapshot() {
+    local win=$1 out=$2 prev="" cur deadline=$((SECONDS + 10))
+    while :; do
+        cur=$(import -window "$win" ppm:- 2>/dev/null | md5sum)
+        [ "$cur" = "$prev" ] && break
+        [ "$SECONDS" -lt "$deadline" ] || fail "window $win did not settle for a screenshot in 10 s"
+        prev=$cur
+        sleep 0.3
+    done
+    import -window "$win" -define png:exclude-chunks=date,time "$out"
+}
+
+# xs_frame WINDOW: "x y width height" of the window with its frame and title bar.
+xs_frame() {
+    local x y w h l r t b
+    read -r x y w h <<<"$(xs_geometry "$1")"
+    read -r l r t b <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')"
+    echo "$((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))"
+}
+
+# xs_snapshot_frames FILE.png MARGIN WINDOW...: the part of the screen that
+# holds these windows with their frames, MARGIN pixels around.
+xs_snapshot_frames() {
+    local out=$1 margin=$2
+    shift 2
+    local x0=100000 y0=100000 x1=0 y1=0 x y w h win
+    for win in "$@"; do
+        read -r x y w h <<<"$(xs_frame "$win")"
+        if ((x < x0)); then x0=$x; fi
+        if ((y < y0)); then y0=$y; fi
+        if ((x + w > x1)); then x1=$((x + w)); fi
+        if ((y + h > y1)); then y1=$((y + h)); fi
+    done
+    x0=$((x0 > margin ? x0 - margin : 0)) y0=$((y0 > margin ? y0 - margin : 0))
+    x1=$((x1 + margin)) y1=$((y1 + margin))
+    import -window root -crop "$((x1 - x0))x$((y1 - y0))+$x0+$y0" +repage \
+        -define png:exclude-chunks=date,time "$out"
+}
+
+# ---------------------------------------------------------------- session bus
+
+# bus_start [VAR=VALUE...]: a private session bus (dbus-launch), its daemon
+# started with these variables (the folders of what it starts on demand);
+# exports DBUS_SESSION_BUS_ADDRESS and stops the daemon on exit.
+bus_start() {
+    need dbus-launch
+    local out pid
+    out=$(env "$@" dbus-launch --sh-syntax) || fail "dbus-launch failed"
+    DBUS_SESSION_BUS_ADDRESS=$(sed -n "s/^DBUS_SESSION_BUS_ADDRESS='\(.*\)';\$/\1/p" <<<"$out")
+    pid=$(sed -n 's/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p' <<<"$out")
+    { [ -n "$DBUS_SESSION_BUS_ADDRESS" ] && [ -n "$pid" ]; } || fail "dbus-launch printed: $out"
+    export DBUS_SESSION_BUS_ADDRESS
+    xs_track "$pid"
+}
+
+# ---------------------------------------------------------------- sound server
+
+# A private PipeWire session: a session bus, pipewire, wireplumber and
+# pipewire-pulse in a runtime folder of their own (mode 0700), and parec on the
+# default sink's monitor recording what is heard. ss_server_down and
+# ss_server_up stop and start the server alone. Programs reach it through the
+# variables in SS_ENV (kp_start's KP_SOUND=server leaves SDL to find it).
+
+SS_DIR=$XS_TMP/sound
+SS_SERVER_PIDS=()
+SS_RECORD_PID=
+SS_RECORDING=
+SS_MARK=0
+SS_ENV=()
+
+ss_start() {
+    need pipewire wireplumber pipewire-pulse pactl parec
+    mkdir -p "$SS_DIR/runtime" "$SS_DIR/config" "$SS_DIR/state" "$SS_DIR/home"
+    chmod 700 "$SS_DIR/runtime"
+    export XDG_RUNTIME_DIR=$SS_DIR/runtime
+    # Nothing of the user's own sound settings, nor a server of theirs.
+    export XDG_CONFIG_HOME=$SS_DIR/config XDG_STATE_HOME=$SS_DIR/state
+    unset PULSE_SERVER PULSE_RUNTIME_PATH PIPEWIRE_RUNTIME_DIR PIPEWIRE_REMOTE
+    bus_start HOME="$SS_DIR/home"
+    # shellcheck disable=SC2034 # for the tests to pass to the program
+    SS_ENV=(XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
+    ss_server_up
+}
+
+ss_ready() { pactl info >/dev/null 2>&1 && [ -n "$(ss_sink)" ]; }
+
+# The default sink's name (PipeWire's own null sink, "auto_null", when the
+# machine has no sound card).
+ss_sink() { pactl get-default-sink 2>/dev/null | grep -v '^@'; }
+
+ss_server_up() {
+    local name
+    for name in pipewire wireplumber pipewire-pulse; do
+        "$name" >>"$SS_DIR/$name.log" 2>&1 &
+        SS_SERVER_PIDS+=($!)
+        xs_track $!
+        # wireplumber and pipewire-pulse connect to pipewire's socket.
+        [ "$name" != pipewire ] || wait_until 20 test -S "$XDG_RUNTIME_DIR/pipewire-0" ||
+            { tail "$SS_DIR/pipewire.log" >&2; fail "pipewire did not start"; }
+    done
+    if ! wait_until 20 ss_ready; then
+        # No sink of its own: one that plays into nothing.
+        pactl load-module module-null-sink sink_name=kachirin_test >/dev/null 2>&1 || true
+        pactl set-default-sink kachirin_test >/dev/null 2>&1 || true
+        wait_until 20 ss_ready || { tail "$SS_DIR"/*.log >&2; fail "no sound server with a sink"; }
+    fi
+    SS_RECORDING=$SS_DIR/heard.$RANDOM.raw
+    SS_MARK=0
+    parec -d "$(ss_sink).monitor" --raw --format=s16le --rate=48000 --channels=1 --latency-msec=20 \
+        >"$SS_RECORDING" 2>>"$SS_DIR/parec.log" &
+    SS_RECORD_PID=$!
+    xs_track "$SS_RECORD_PID"
+    wait_until 20 ss_recording || fail "parec does not record the monitor of $(ss_sink)"
+}
+
+# ss_recording: true once parec's stream stands on the server.
+ss_recording() { pactl list short source-outputs 2>/dev/null | grep -q .; }
+
+ss_server_down() {
+    local i
+    stop_pid "$SS_RECORD_PID"
+    for ((i = ${#SS_SERVER_PIDS[@]} - 1; i >= 0; i--)); do
+        stop_pid "${SS_SERVER_PIDS[i]}"
+    done
+    SS_SERVER_PIDS=()
+    rm -f "$XDG_RUNTIME_DIR/pipewire-0" "$XDG_RUNTIME_DIR/pipewire-0.lock" "$XDG_RUNTIME_DIR/pulse/native"
+    ! pactl info >/dev/null 2>&1 || fail "the sound server is still there"
+}
+
+# What has been heard since the server last came up: bytes of the recording
+# other than silence.
+ss_heard_bytes() { tr -d '\000' <"$SS_RECORDING" | wc -c; }
+
+# ss_mark, then ss_heard: true once more than a few milliseconds of sound
+# have been heard since the mark.
+ss_mark() { SS_MARK=$(ss_heard_bytes); }
+ss_heard() { [ $(($(ss_heard_bytes) - SS_MARK)) -gt 2000 ]; }
+
+# ss_streams_of PID: the properties of that process's playback streams, one
+# "Sink Input" block each.
+ss_streams_of() {
+    pactl list sink-inputs 2>/dev/null | awk -v pid="$1" '
+        /^Sink Input #/ { if (block != "" && mine) printf "%s", block; block = ""; mine = 0 }
+        { block = block $0 "\n" }
+        $0 ~ "application.process.id = \"" pid "\"" { mine = 1 }
+        END { if (block != "" && mine) printf "%s", block }'
+}
+ss_has_stream() { [ -n "$(ss_streams_of "$1")" ]; }
+ss_no_stream() { [ -z "$(ss_streams_of "$1")" ]; }
+
+# ss_watch_streams PID FILE: from now on, what ss_streams_of PID shows is
+# added to FILE, so that a short stream is caught on a busy machine; sets
+# SS_WATCH_PID.
+ss_watch_streams() {
+    while :; do
+        ss_streams_of "$1" >>"$2"
+        sleep 0.05
+    done &
+    SS_WATCH_PID=$!
+    xs_track "$SS_WATCH_PID"
+}
+
+# ss_switches PID: context switches so far of all the process's threads.
+ss_switches() {
+    cat /proc/"$1"/task/*/status 2>/dev/null |
+        awk '/^(non)?voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }'
+}
+
+# ---------------------------------------------------------------- accessibility bus
+
+# a11y_start: a private session bus, Debian's accessibility bus launcher on it
+# with folders and settings of its own, and accessibility switched on the way
+# the desktop's own switch does it: IsEnabled of org.a11y.Status on the
+# launcher's object. Qt reads the switch once, at start-up, so call it before
+# starting the program.
+a11y_status() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties."$1" \
+        "${@:2}"
+}
+
+a11y_start() {
+    local launcher=/usr/libexec/at-spi-bus-launcher
+    [ -x "$launcher" ] || fail "$launcher is missing (Debian package at-spi2-core)"
+    need dbus-send
+    bus_start
+    local runtime=$XS_TMP/a11y-runtime
+    mkdir -p "$runtime"
+    chmod 700 "$runtime"
+    XDG_RUNTIME_DIR=$runtime GSETTINGS_BACKEND=memory "$launcher" >"$XS_TMP/launcher.log" 2>&1 &
+    xs_track $!
+    wait_until 30 a11y_status Get string:org.a11y.Status string:IsEnabled ||
+        { cat "$XS_TMP/launcher.log" >&2; fail "the accessibility bus launcher did not answer"; }
+    a11y_status Set string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
+    a11y_status Get string:org.a11y.Status string:IsEnabled | grep -q 'boolean true' ||
+        fail "IsEnabled did not stay on"
+}
+
+# ---------------------------------------------------------------- the program
+
+# The real program runs in a folder of its own with a home of its own, the
+# chime found in the working folder and SDL's disk driver recording what is
+# played (with KP_SOUND=server, SDL finds the sound server itself).
+
+# kp_open PROGRAM CHIME [ARTIFACT-DIR]: the opening of a test of the real
+# program, after its arguments: sets program, chime and artifacts, fails when
+# the program is not built, and makes the artifact folder.
+kp_open() {
+    program=$1 chime=${2:-} artifacts=${3:-}
+    [ -x "$program" ] || fail "the program '$program' is not built"
+    [ -z "$chime" ] || [ -f "$chime" ] || fail "no chime at '$chime'"
+    [ -z "$artifacts" ] || mkdir -p "$artifacts"
+}
+
+# kp_title: the title the build gives the program (CMake sets it from project()
+# and ctest passes it on).
+kp_title() {
+    [ -n "${KACHIRIN_TITLE:-}" ] || fail "KACHIRIN_TITLE is not set: run this test through ctest"
+    echo "$KACHIRIN_TITLE"
+}
+
+# kp_start PROGRAM CHIME [VAR=VALUE...]: starts it with CHIME (none when "") as
+# Chime.wav in its working folder and the variables given last; sets KP_PID,
+# KP_AUDIO (the recording of what it plays, with the disk driver) and KP_LOG.
+# It runs on xcb unless KP_PLATFORM says otherwise: a platform name, or "" to
+# leave the choice to the program (QT_QPA_PLATFORM unset).
+kp_start() {
+    local program=$1 chime=$2
+    shift 2
+    local run=$XS_TMP/run.$RANDOM
+    mkdir -p "$run/work" "$run/home" "$run/runtime"
+    chmod 700 "$run/runtime"
+    [ -z "$chime" ] || cp "$chime" "$run/work/Chime.wav"
+    KP_AUDIO=$run/audio.raw
+    KP_LOG=$run/program.log
+    local audio=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$KP_AUDIO")
+    [ "${KP_SOUND:-disk}" = disk ] || audio=()
+    local platform=(QT_QPA_PLATFORM="${KP_PLATFORM-xcb}")
+    [ -n "${KP_PLATFORM-xcb}" ] || platform=()
+    (
+        cd "$run/work" || exit 1
+        exec env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR \
+            -u QT_ENABLE_HIGHDPI_SCALING -u SESSION_MANAGER -u SDL_AUDIODRIVER -u SDL_DISKAUDIOFILE \
+            HOME="$run/home" XDG_CONFIG_HOME="$run/home/.config" XDG_DATA_HOME="$run/home/.local/share" \
+            XDG_CACHE_HOME="$run/home/.cache" XDG_RUNTIME_DIR="$run/runtime" \
+            "${platform[@]}" "${audio[@]}" \
+            "$@" "$program"
+    ) >"$KP_LOG" 2>&1 &
+    KP_PID=$!
+    xs_track "$KP_PID"
+}
+
+kp_alive() { kill -0 "$KP_PID" 2>/dev/null; }
+
+kp_show_log() {
+    echo "--- program output" >&2
+    cat "$KP_LOG" >&2 || true
+}
+
+# kp_stop: SIGTERM to the program, and its end waited for.
+kp_stop() {
+    kill "$KP_PID" 2>/dev/null || true
+    wait "$KP_PID" 2>/dev/null || true
+}
+
+# kp_wait_main: the id of the main window once it is mapped and has the focus.
+kp_wait_main() {
+    local id
+    id=$(xs_find_window 60 '^Kachirin Ver\.[0-9.]*$') || { kp_show_log; fail "the main window did not appear"; }
+    # openbox focuses a new window itself; ask once more should it not have.
+    wait_until 10 xs_focused_is "$id" || xs_activate "$id" "the main window"
+    echo "$id"
+}
+
+# The main window's Tab order from its first focus, the REPEAT box:
+# REPEAT -> START -> RESET -> CLEAR -> group box -> the presets' choice (one
+# stop) -> 設定① hours -> minutes -> seconds -> 設定② hours -> ... -> 設定③ seconds.
+# kp_tabs FIELD: the Tab presses from the REPEAT box to FIELD, a preset's
+# number and h, m or s ("1s": preset 1's seconds).
+kp_tabs() {
+    local preset=${1%?} unit=${1: -1} units=hms
+    [[ $preset =~ ^[123]$ && $units == *"$unit"* ]] || fail "kp_tabs: no field '$1'"
+    local rest=${units%%"$unit"*}
+    echo $((5 + 3 * (preset - 1) + ${#rest} + 1))
+}
+
+# kp_type_presets FIELD=VALUE...: from the first focus (the REPEAT box), Tab
+# on to each field in turn (in Tab order) and type VALUE over its text.
+kp_type_presets() {
+    local at=0 pair field to tabs
+    for pair in "$@"; do
+        field=${pair%%=*}
+        to=$(kp_tabs "$field")
+        [ "$to" -gt "$at" ] || fail "kp_type_presets: $field comes before the field typed last"
+        tabs=()
+        while [ "$at" -lt "$to" ]; do
+            tabs+=(Tab)
+            at=$((at + 1))
+        done
+        xs_keys "${tabs[@]}" ctrl+a
+        xs_type "${pair#*=}"
+    done
+}
+
+# kp_start_preset1 SECONDS: preset 1's seconds set from the first focus, START (Alt+S).
+kp_start_preset1() {
+    kp_type_presets "1s=$1"
+    xs_keys alt+s
+}
+
+# kp_audio_nonsilent: true once the recorded audio holds samples other than silence.
+# SDL's disk driver writes signed samples, so silence is all zero bytes.
+kp_audio_nonsilent() {
+    [ -s "$KP_AUDIO" ] || return 1
+    [ "$(tr -d '\000' <"$KP_AUDIO" | wc -c)" -gt 1000 ]
+}
