@@ -62,7 +62,11 @@ icon_there() {
 }
 picture() { # a digest of what the icon shows
     case $host in
-    tint2) import -window "$(xembed_icon)" ppm:- 2>/dev/null | md5sum ;;
+    tint2)
+        local icon
+        icon=$(xembed_icon) || return 1 # docked anew just now
+        import -window "$icon" ppm:- 2>/dev/null | md5sum
+        ;;
     xfce4-panel) sni IconPixmap | md5sum ;;
     esac
 }
@@ -70,7 +74,14 @@ picture() { # a digest of what the icon shows
 icon_centre() {
     local x y w h panel
     case $host in
-    tint2) read -r x y w h <<<"$(xs_geometry "$(xembed_icon)")" ;;
+    tint2)
+        local icon="" deadline=$((SECONDS + 20))
+        until icon=$(xembed_icon); do # docked anew just now
+            [ "$SECONDS" -lt "$deadline" ] || fail "the tray icon went from tint2"
+            sleep 0.1
+        done
+        read -r x y w h <<<"$(xs_geometry "$icon")"
+        ;;
     xfce4-panel)
         # The status tray is the panel's only plugin: its first item sits at
         # the panel's left end, one panel height square.
@@ -137,7 +148,8 @@ xfce4-panel)
     echo "ok: the item's tooltip follows: '$t1' then '$(tip)'"
     ;;
 tint2)
-    read -r cx cy <<<"$(icon_centre)"
+    pos=$(icon_centre) || fail "the tray icon is nowhere to point at"
+    read -r cx cy <<<"$pos"
     xdotool mousemove "$cx" "$cy"
     tipwin() {
         local w
@@ -163,7 +175,8 @@ esac
 # ---- a click brings the minimised main window back
 xdotool windowminimize "$main"
 wait_until 20 xs_is_unmapped "$main" || fail "the main window did not minimise"
-read -r cx cy <<<"$(icon_centre)"
+pos=$(icon_centre) || fail "the tray icon is nowhere to point at"
+read -r cx cy <<<"$pos"
 xdotool mousemove "$cx" "$cy" click 1
 wait_until 20 xs_is_mapped "$main" || fail "a click on the tray icon did not bring the main window back"
 wait_until 20 xs_focused_is "$main" || fail "the main window came back without the focus"

@@ -143,6 +143,7 @@ xs_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 
 # xs_prop WINDOW PROPERTY: the text value of a string property ("" when unset).
 xs_prop() {
+    xs_have_window "${1:-}" || return 0
     xprop -id "$1" "$2" 2>/dev/null | sed -n 's/^[^=]*= "\(.*\)"$/\1/p'
 }
 
@@ -158,9 +159,12 @@ xs_find_window() {
     done
 }
 
+# Given no window, xwininfo, xprop and import wait for a click on one, which
+# never comes: every helper that takes a window refuses an empty one.
+xs_have_window() { [ -n "${1:-}" ] && [ "$1" != 0 ]; }
 xs_focused_is() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
-xs_is_mapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
-xs_is_unmapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsUnMapped'; }
+xs_is_mapped() { xs_have_window "${1:-}" && xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+xs_is_unmapped() { xs_have_window "${1:-}" && xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsUnMapped'; }
 
 # xs_activate WINDOW WHAT: asks the window manager to activate WINDOW and
 # fails unless it has the keyboard focus within 20 s (WHAT names it).
@@ -177,6 +181,7 @@ xs_spy() {
     shift 2
     local where=(-id "$window")
     [ "$window" != -root ] || where=(-root)
+    [ "$window" = -root ] || xs_have_window "$window" || fail "xs_spy: no window"
     xprop "${where[@]}" -spy "$@" >"$file" 2>&1 &
     xs_track $!
     wait_until 20 grep -q "^${!#}" "$file" || fail "xprop -spy $* printed nothing"
@@ -184,6 +189,7 @@ xs_spy() {
 
 # xs_geometry WINDOW: "x y width height" of the client area, in screen pixels.
 xs_geometry() {
+    xs_have_window "${1:-}" || fail "xs_geometry: no window"
     xwininfo -id "$1" | awk '
         /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
         /^  Width:/ {w=$2} /^  Height:/ {h=$2}
