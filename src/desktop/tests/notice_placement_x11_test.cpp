@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 using kachirin::desktop::NoticePlacement;
@@ -38,7 +39,9 @@ void NoticePlacementX11Test::setCurrentDesktop(std::uint32_t desktop)
 {
     xcb_change_property(server_.connection(), XCB_PROP_MODE_REPLACE, server_.root(),
                         server_.atom("_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1, &desktop);
-    xcb_flush(server_.connection());
+    // A round trip: the change has reached the server before Qt reads it.
+    std::free(
+        xcb_get_input_focus_reply(server_.connection(), xcb_get_input_focus(server_.connection()), nullptr));
 }
 
 bool NoticePlacementX11Test::hasState(WId window, const char* state) const
