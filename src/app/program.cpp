@@ -67,12 +67,7 @@ Program::Program(int argc, char** argv)
     QApplication::setWindowIcon(programIcon());
 }
 
-// The windows go before the application object.
-Program::~Program()
-{
-    form2_.reset();
-    form1_.reset();
-}
+Program::~Program() = default;
 
 bool Program::start()
 {

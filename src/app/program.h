@@ -41,6 +41,7 @@ public:
 
 private:
     // QApplication keeps a reference to its argc: both live as long as it.
+    // The windows, declared after it, go before it.
     int qtArgc_;
     char* qtArgv_[2];
     std::unique_ptr<Application> app_;

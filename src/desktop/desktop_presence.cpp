@@ -49,8 +49,6 @@ void DesktopPresence::attach(QWidget* mainWindow)
     trayLookedFor_ = false;
     if (window_ != nullptr)
         window_->installEventFilter(this);
-    iconName_->setText(title_);
-    tray_->setToolTip(title_);
 }
 
 bool DesktopPresence::eventFilter(QObject* watched, QEvent* event)

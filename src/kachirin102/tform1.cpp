@@ -13,7 +13,6 @@
 #include "widgets/fonts.h"
 #include "widgets/spin_edit.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
