@@ -173,10 +173,19 @@ NoticePlacement::~NoticePlacement() = default;
 
 bool NoticePlacement::eventFilter(QObject* watched, QEvent* event)
 {
-    // The show event comes after the native window is made and before it is mapped.
-    if (event->type() == QEvent::Show && watched == parent()) {
+    if (watched != parent())
+        return QObject::eventFilter(watched, event);
+    auto* window = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Hide) {
+        // Taken before the window manager lets go of the window: some (mutter)
+        // then move it to where its frame was, which Qt would map it at next.
+        shownAt_ = window->geometry().topLeft();
+    } else if (event->type() == QEvent::Show) {
+        // The show event comes after the native window is made and before it is mapped.
+        if (shownAt_.has_value() && window->geometry().topLeft() != *shownAt_)
+            window->setGeometry(QRect(*shownAt_, window->size()));
 #if QT_CONFIG(xcb)
-        if (const auto x = x11WindowOf(*static_cast<QWidget*>(watched)))
+        if (const auto x = x11WindowOf(*window))
             prepareForMapping(*x);
 #endif
     }

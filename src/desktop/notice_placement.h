@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
+#include <optional>
 
 class QWidget;
 
@@ -27,6 +29,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Where the window's client area was when it was last hidden.
+    std::optional<QPoint> shownAt_;
 };
 
 } // namespace kachirin::desktop
