@@ -524,3 +524,168 @@ kp_audio_nonsilent() {
     [ -s "$KP_AUDIO" ] || return 1
     [ "$(tr -d '\000' <"$KP_AUDIO" | wc -c)" -gt 1000 ]
 }
+
+# ---------------------------------------------------------------- Wayland desktops
+
+# wl_start plasma|gnome-shell: the desktop as a user's Wayland session has it,
+# its compositor headless on a virtual screen of 1280x800 with XWayland for X11
+# programs, in folders of its own, with its session bus (the log of it and of
+# the desktop in $XS_WM_LOG), a stand-in system bus, and the session's
+# variables exported, so that a program started after it (kp_start) meets the
+# session: WAYLAND_DISPLAY (a full path), and DISPLAY and XAUTHORITY of the
+# desktop's XWayland. Ready once its tray host stands on the bus.
+#   plasma       kwin_wayland --virtual --xwayland, kded6 (the status-notifier
+#                watcher), plasmashell
+#   gnome-shell  gnome-shell --wayland --headless, XWayland on demand, Dash to
+#                Dock and AppIndicator on
+XS_WM_LOG=${XS_WM_LOG:-$XS_TMP/wm.log}
+WL_SHELL_PID=
+wl_start() {
+    local desk=$1 home=$XS_TMP/wl-home runtime=$XS_TMP/wl-runtime socket=wayland-kachirin
+    mkdir -p "$home" "$XS_TMP/config" "$runtime"
+    chmod 700 "$runtime"
+    export HOME=$home XDG_CONFIG_HOME=$XS_TMP/config XDG_CACHE_HOME=$home/.cache \
+        XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$runtime XDG_SESSION_TYPE=wayland
+    unset DISPLAY XAUTHORITY WAYLAND_DISPLAY
+    wl_system_bus
+    case $desk in
+    plasma)
+        need kwin_wayland Xwayland kded6 plasmashell dbus-update-activation-environment
+        [ -d /usr/share/plasma/shells/org.kde.plasma.desktop ] ||
+            fail "Plasma's desktop shell is missing (Debian package plasma-desktop)"
+        export XDG_CURRENT_DESKTOP=KDE XDG_SESSION_DESKTOP=KDE DESKTOP_SESSION=plasma KDE_FULL_SESSION=true \
+            KDE_SESSION_VERSION=6
+        wl_bus_start
+        # KWin starts the programs it is given with the session's variables,
+        # XWayland's among them, once XWayland is up: one that writes them down.
+        local envfile=$XS_TMP/kwin.env
+        printf '#!/bin/sh\nenv >%s.part && mv %s.part %s\n' "$envfile" "$envfile" "$envfile" >"$XS_TMP/kwin-env.sh"
+        chmod +x "$XS_TMP/kwin-env.sh"
+        kwin_wayland --virtual --xwayland --socket "$socket" --width 1280 --height 800 "$XS_TMP/kwin-env.sh" \
+            >>"$XS_WM_LOG" 2>&1 &
+        xs_track $!
+        wait_until 60 test -s "$envfile" || { tail -n 30 "$XS_WM_LOG" >&2; fail "kwin_wayland did not start XWayland"; }
+        wl_export_from "$envfile"
+        # What the bus starts (kded's watcher, the activity manager) needs the session's variables.
+        dbus-update-activation-environment --all || fail "dbus-update-activation-environment failed"
+        kded6 >>"$XS_WM_LOG" 2>&1 &
+        xs_track $!
+        # No respawn: a crash is the test's failure, not a new shell.
+        plasmashell --no-respawn >>"$XS_WM_LOG" 2>&1 &
+        WL_SHELL_PID=$!
+        xs_track "$WL_SHELL_PID"
+        WL_SHELL_NAME=org.kde.plasmashell
+        ;;
+    gnome-shell)
+        need gnome-shell Xwayland gsettings
+        local extensions=/usr/share/gnome-shell/extensions dock=dash-to-dock@micxgx.gmail.com \
+            tray=ubuntu-appindicators@ubuntu.com
+        [ -d "$extensions/$dock" ] || fail "Dash to Dock is missing (Debian package gnome-shell-extension-dashtodock)"
+        [ -d "$extensions/$tray" ] ||
+            fail "the AppIndicator extension is missing (Debian package gnome-shell-extension-appindicator)"
+        export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome DESKTOP_SESSION=gnome
+        wl_bus_start
+        # Its settings in dconf (the bus starts dconf's service), in the private folders.
+        gsettings set org.gnome.shell enabled-extensions "['$dock', '$tray']" || fail "gsettings failed"
+        gsettings set org.gnome.shell.extensions.dash-to-dock disable-overview-on-startup true
+        gsettings set org.gnome.shell welcome-dialog-last-shown-version "'$(gnome-shell --version | awk '{print $NF}')'"
+        gnome-shell --wayland --headless --virtual-monitor 1280x800 --wayland-display "$socket" >>"$XS_WM_LOG" 2>&1 &
+        WL_SHELL_PID=$!
+        xs_track "$WL_SHELL_PID"
+        WL_SHELL_NAME=org.gnome.Shell
+        # mutter names its XWayland display at start and writes its
+        # authority file into the runtime folder.
+        wait_until 60 grep -q 'Using public X11 display' "$XS_WM_LOG" ||
+            { tail -n 30 "$XS_WM_LOG" >&2; fail "gnome-shell did not offer XWayland"; }
+        DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$XS_WM_LOG" | tail -n1)
+        local auth
+        for auth in "$runtime"/.mutter-Xwaylandauth.*; do XAUTHORITY=$auth; done
+        [ -f "${XAUTHORITY:-}" ] || fail "no XWayland authority file of mutter's in $runtime"
+        export DISPLAY XAUTHORITY
+        ;;
+    *) fail "unknown Wayland desktop $desk" ;;
+    esac
+    export WAYLAND_DISPLAY=$runtime/$socket
+    # XWayland on demand: the first X client starts it, and mutter's X11 window manager with it.
+    wait_until 120 wl_ready || {
+        tail -n 40 "$XS_WM_LOG" >&2
+        fail "$desk did not start (X: $(xs_wm_ready && echo up || echo down)," \
+            "$WL_SHELL_NAME: $(wl_has_name "$WL_SHELL_NAME" && echo up || echo down)," \
+            "tray host: $(wl_tray_host && echo up || echo down))"
+    }
+    kill -0 "$WL_SHELL_PID" 2>/dev/null || fail "$desk ended at start-up"
+}
+wl_ready() { xs_wm_ready && wl_has_name "$WL_SHELL_NAME" && wl_tray_host; }
+
+# wl_export_from FILE: DISPLAY, XAUTHORITY and WAYLAND_DISPLAY as env wrote them there.
+wl_export_from() {
+    local name value
+    for name in DISPLAY XAUTHORITY; do
+        value=$(sed -n "s/^$name=//p" "$1")
+        [ -n "$value" ] || fail "the compositor gave its programs no $name"
+        export "$name=$value"
+    done
+}
+
+# wl_bus_start: the session bus, its daemon (and what it starts) writing to $XS_WM_LOG.
+wl_bus_start() {
+    need dbus-daemon
+    local out=$XS_TMP/session-bus.address
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$out" >>"$XS_WM_LOG" 2>&1 &
+    xs_track $!
+    wait_until 20 grep -q 'guid=' "$out" || fail "dbus-daemon did not start"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$out")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+# wl_system_bus: a bus of the system kind on a socket of the test's own, open
+# to all, exported as DBUS_SYSTEM_BUS_ADDRESS: the shells will not start
+# without one, and a test machine or a tree may have none.
+wl_system_bus() {
+    need dbus-daemon
+    local conf=$XS_TMP/system-bus.conf out=$XS_TMP/system-bus.address
+    cat >"$conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$XS_TMP/system-bus.socket</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+  </policy>
+</busconfig>
+CONF
+    dbus-daemon --config-file="$conf" --nofork --nopidfile --print-address=3 3>"$out" >>"$XS_TMP/system-bus.log" 2>&1 &
+    xs_track $!
+    wait_until 20 grep -q 'guid=' "$out" || { cat "$XS_TMP/system-bus.log" >&2; fail "the system bus did not start"; }
+    DBUS_SYSTEM_BUS_ADDRESS=$(head -n1 "$out")
+    export DBUS_SYSTEM_BUS_ADDRESS
+}
+
+wl_has_name() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+        "string:$1" 2>/dev/null | grep -q 'boolean true'
+}
+wl_watcher_get() {
+    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher "string:$1" 2>/dev/null
+}
+wl_tray_host() { wl_watcher_get IsStatusNotifierHostRegistered | grep -q 'boolean true'; }
+
+# wl_tray_item_of PID: the status-notifier item that process registered with
+# the watcher (SERVICE/PATH as kded lists it, SERVICE@/PATH as GNOME's
+# AppIndicator extension does); false while there is none.
+wl_tray_item_of() {
+    local entry service
+    while read -r entry; do
+        service=${entry%%[/@]*}
+        [ "$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+            org.freedesktop.DBus.GetConnectionUnixProcessID "string:$service" 2>/dev/null |
+            sed -n 's/.*uint32 //p')" = "$1" ] && { echo "$entry"; return 0; }
+    done < <(wl_watcher_get RegisteredStatusNotifierItems | sed -n 's/.*string "\(.*\)"/\1/p')
+    return 1
+}
