@@ -148,11 +148,14 @@ xs_prop() {
 }
 
 # xs_find_window SECONDS NAME-REGEX: the id of the first mapped window with
-# that name; false when none comes within SECONDS.
+# that name; false when none comes within SECONDS. The frames mutter (44 on)
+# draws in a client of its own carry the name too: they are not the window.
 xs_find_window() {
     local regex=$2 id deadline=$((SECONDS + $1))
     while :; do
-        id=$(xdotool search --onlyvisible --name "$regex" 2>/dev/null | head -n1)
+        id=$(xdotool search --onlyvisible --name "$regex" 2>/dev/null | while read -r w; do
+            xprop -id "$w" WM_CLASS 2>/dev/null | grep -q '"mutter-x11-frames"' || echo "$w"
+        done | head -n1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.1
@@ -566,6 +569,7 @@ wl_start() {
         xs_track $!
         wait_until 60 test -s "$envfile" || { tail -n 30 "$XS_WM_LOG" >&2; fail "kwin_wayland did not start XWayland"; }
         wl_export_from "$envfile"
+        export WAYLAND_DISPLAY=$runtime/$socket
         # What the bus starts (kded's watcher, the activity manager) needs the session's variables.
         dbus-update-activation-environment --all || fail "dbus-update-activation-environment failed"
         kded6 >>"$XS_WM_LOG" 2>&1 &
@@ -617,14 +621,14 @@ wl_start() {
 }
 wl_ready() { xs_wm_ready && wl_has_name "$WL_SHELL_NAME" && wl_tray_host; }
 
-# wl_export_from FILE: DISPLAY, XAUTHORITY and WAYLAND_DISPLAY as env wrote them there.
+# wl_export_from FILE: DISPLAY, and XAUTHORITY where there is one, as env
+# wrote them there.
 wl_export_from() {
-    local name value
-    for name in DISPLAY XAUTHORITY; do
-        value=$(sed -n "s/^$name=//p" "$1")
-        [ -n "$value" ] || fail "the compositor gave its programs no $name"
-        export "$name=$value"
-    done
+    DISPLAY=$(sed -n 's/^DISPLAY=//p' "$1")
+    [ -n "$DISPLAY" ] || fail "the compositor gave its programs no DISPLAY"
+    export DISPLAY
+    XAUTHORITY=$(sed -n 's/^XAUTHORITY=//p' "$1")
+    if [ -n "$XAUTHORITY" ]; then export XAUTHORITY; else unset XAUTHORITY; fi
 }
 
 # wl_bus_start: the session bus, its daemon (and what it starts) writing to $XS_WM_LOG.
