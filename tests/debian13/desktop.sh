@@ -14,6 +14,8 @@
 #                every 250 ms): every key arrives there, the notice comes up
 #                above it, the main window asks for attention; once with the
 #                notice closed before, once with it still open
+#   Orca         started anew with Orca 48 running: the notice's text spoken
+#                at the first expiry and at a later one, the notice left open
 # and ends with "N passed, N failed".
 # shellcheck source=../harness/harness.sh
 . "$(dirname "$0")/../harness/harness.sh"
@@ -212,4 +214,42 @@ check "keys kept, notice closed before" keys_kept closed
 check "keys kept, notice still open" keys_kept open
 
 kp_alive || { kp_show_log; fail "the program ended"; }
+
+# ---- Orca: the program started anew with accessibility on (Qt reads the
+# switch at start), the speech played into a sound server of its own.
+kp_stop
+session_env=$(declare -p DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_STATE_HOME 2>/dev/null || true)
+ss_start # on a bus of its own, in a runtime folder of its own
+speech_runtime=$XDG_RUNTIME_DIR
+unset XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_STATE_HOME
+eval "$session_env"
+if [ "$session" = openbox ]; then
+    a11y_start # the accessibility bus launcher, as the desktops start it on theirs
+else
+    # The desktop's bus starts the launcher on demand; the switch is the desktop's.
+    a11y_status Set string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null ||
+        fail "the accessibility switch of $session's bus did not answer"
+fi
+sr_start "$speech_runtime"
+KP_PLATFORM='' kp_start "$program" "$chime"
+main=$(kp_wait_main)
+spy=$XS_TMP/title-orca.txt
+xs_spy "$main" "$spy" _NET_WM_ICON_NAME
+preset=5
+xs_keys space
+kp_start_preset1 "$preset"
+notice_text=時間になりました。
+# spoken_after_expiry WHAT: the notice's text spoken within 15 s of the next
+# expiry, with the notice left open.
+spoken_after_expiry() {
+    local from before
+    from=$(($(sr_spoken | wc -l) + 1)) before=$(expiries)
+    wait_until 60 more_expiries_than "$before" || fail "no expiry came"
+    if ! wait_until 15 sr_said "$notice_text" "$from"; then
+        echo "Orca spoke: $(sr_spoken | tail -n "+$from" | sed "s/.*/'&'/" | tr '\n' ' ')"
+        fail "$1: Orca did not speak '$notice_text'"
+    fi
+}
+check "Orca, first expiry" spoken_after_expiry "the first expiry"
+check "Orca, a later expiry" spoken_after_expiry "a later expiry, the notice still open"
 summary
