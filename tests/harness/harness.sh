@@ -5,7 +5,8 @@
 # it sets bash's strict mode, a scratch folder ($XS_TMP) and an exit trap that
 # stops, by process id and newest first, everything the test started through
 # it (xs_track PID adds one). Then, as the test needs them:
-#   basics        fail, need TOOL..., stop_pid, ended PID
+#   basics        fail, need TOOL..., stop_pid, ended PID, xs_check (checks
+#                 that go on after one fails)
 #   waiting       wait_until SECONDS COMMAND... (a shell function runs in this
 #                 shell), xs_find_window, xs_activate (the focus), xs_spy
 #                 (xprop -spy)
@@ -40,6 +41,25 @@ need() {
         command -v "$tool" >/dev/null || fail "$tool is missing (./dev deps installs it)"
     done
 }
+
+# Checks that do not hang on one another: xs_check WHAT FUNCTION... runs them
+# in a subshell, so that a failure is told and the test goes on to the next;
+# xs_checks_done then fails the test if one failed. A check starts nothing in
+# the background: what it gave xs_track would be lost with the subshell.
+XS_FAILED=()
+xs_check() {
+    local what=$1 status
+    shift
+    set +e
+    (
+        set -e
+        "$@"
+    )
+    status=$?
+    set -e
+    [ "$status" -eq 0 ] || { XS_FAILED+=("$what"); echo "FAILED: $what" >&2; }
+}
+xs_checks_done() { [ ${#XS_FAILED[@]} -eq 0 ] || fail "${#XS_FAILED[@]} failed: $(printf '[%s] ' "${XS_FAILED[@]}")"; }
 
 xs_track() { XS_PIDS+=("$1"); }
 # xs_track_tree PID: as xs_track, and what PID started (a bus's services) is
@@ -120,10 +140,13 @@ xs_start() {
 # its own (the user's settings stay out of the test, and nothing is written to
 # the user's home) and, for those that want one (xfconf, GNOME settings), a
 # private session bus. WM may also be a whole desktop, gnome-shell or plasma
-# (desk_start). What it writes to standard error goes to $XS_WM_LOG.
+# (desk_start). What it writes to standard error goes to $XS_WM_LOG. Its home
+# is $XS_WM_HOME: what a test puts under .local/share there before, the
+# desktop finds installed (a menu entry, icons).
 XS_WM_LOG=$XS_TMP/wm.log
+XS_WM_HOME=$XS_TMP/wm-home
 xs_start_wm() {
-    local wm=$1 home=$XS_TMP/wm-home
+    local wm=$1 home=$XS_WM_HOME
     mkdir -p "$home" "$XS_TMP/config" "$XS_TMP/wm-runtime"
     chmod 700 "$XS_TMP/wm-runtime"
     local folders=(HOME="$home" XDG_CONFIG_HOME="$XS_TMP/config" XDG_CACHE_HOME="$home/.cache"
