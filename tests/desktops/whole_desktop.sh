@@ -25,14 +25,9 @@ entry=${4:?usage: whole_desktop.sh PROGRAM CHIME gnome-shell|plasma MENU-ENTRY}
 app_id=${KACHIRIN_APP_ID:-}
 [ -n "$app_id" ] || fail "KACHIRIN_APP_ID is not set: run this test through ctest"
 [ "$(basename "$entry")" = "$app_id.desktop" ] || fail "the menu entry '$entry' is not named after $app_id"
-icons=$(dirname "$chime")/icons
-[ -f "$icons/kachirin.svg" ] || fail "no icons in $icons"
 need xev stdbuf wmctrl gdbus dbus-monitor import compare convert
 
-share=$XS_WM_HOME/.local/share
-mkdir -p "$share/applications" "$share/icons/hicolor/scalable/apps"
-sed "s|^Exec=.*|Exec=$program|" "$entry" >"$share/applications/$app_id.desktop"
-cp "$icons/kachirin.svg" "$share/icons/hicolor/scalable/apps/"
+desk_install "$program" "$entry" "$(dirname "$chime")/icons/kachirin.svg"
 xs_start 1280x800 "$desk"
 echo "desktop: $desk, window manager $(wmctrl -m | sed -n 's/^Name: //p'), ready after $SECONDS s"
 

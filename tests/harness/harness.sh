@@ -143,8 +143,10 @@ xs_start() {
 # (desk_start). What it writes to standard error goes to $XS_WM_LOG. Its home
 # is $XS_WM_HOME: what a test puts under .local/share there before, the
 # desktop finds installed (a menu entry, icons).
+# XS_WM_PID is the window manager's process.
 XS_WM_LOG=$XS_TMP/wm.log
 XS_WM_HOME=$XS_TMP/wm-home
+XS_WM_PID=
 xs_start_wm() {
     local wm=$1 home=$XS_WM_HOME
     mkdir -p "$home" "$XS_TMP/config" "$XS_TMP/wm-runtime"
@@ -175,6 +177,7 @@ xs_start_wm() {
         ;;
     *) fail "unknown window manager $wm" ;;
     esac
+    XS_WM_PID=$!
     xs_track $!
     wait_until 60 xs_wm_ready || { cat "$XS_WM_LOG" >&2; fail "$wm did not start"; }
 }
@@ -434,7 +437,7 @@ desk_start() {
             env "${folders[@]}" gsettings set "$schema" "$key" "$value" || fail "gsettings set $line"
         done
         env "${folders[@]}" gnome-shell --x11 --replace >>"$XS_WM_LOG" 2>&1 &
-        XS_SHELL_PID=$!
+        XS_SHELL_PID=$! XS_WM_PID=$!
         xs_track "$XS_SHELL_PID"
         XS_SHELL_NAME=org.gnome.Shell
         ;;
@@ -449,6 +452,7 @@ desk_start() {
         # session's variables, the display above all.
         env "${folders[@]}" dbus-update-activation-environment --all || fail "dbus-update-activation-environment failed"
         env "${folders[@]}" kwin_x11 --replace >>"$XS_WM_LOG" 2>&1 &
+        XS_WM_PID=$!
         xs_track $!
         wait_until 60 xs_wm_ready || { cat "$XS_WM_LOG" >&2; fail "kwin_x11 did not start"; }
         # No respawn: a crash is the test's failure, not a new shell.
@@ -465,7 +469,8 @@ desk_start() {
             "$XS_SHELL_NAME: $(bus_has_name "$XS_SHELL_NAME" && echo up || echo down)," \
             "tray host: $(sni_host_registered && echo up || echo down))"
     }
-    kill -0 "$XS_SHELL_PID" 2>/dev/null || fail "$desk ended at start-up"
+    kill -0 "$XS_SHELL_PID" 2>/dev/null || fail "$desk's shell ended at start-up"
+    kill -0 "$XS_WM_PID" 2>/dev/null || fail "$desk's window manager ended at start-up"
 }
 
 # desk_system_bus: a bus of the system kind on a socket of the test's own,
@@ -496,6 +501,19 @@ CONF
     wait_until 20 grep -q 'guid=' "$out" || { cat "$XS_TMP/system-bus.log" >&2; fail "the system bus did not start"; }
     DBUS_SYSTEM_BUS_ADDRESS=$(head -n1 "$out")
     export DBUS_SYSTEM_BUS_ADDRESS
+}
+
+# desk_install PROGRAM MENU-ENTRY ICON: before xs_start, the program installed
+# for the desktop as a package would have it: its menu entry (run from
+# PROGRAM; the file named after the program's id, as the launcher-entry and
+# task-manager lookups want it) and its icon, under $XS_WM_HOME/.local/share.
+desk_install() {
+    local share=$XS_WM_HOME/.local/share
+    [ -f "$2" ] || fail "no menu entry at '$2'"
+    [ -f "$3" ] || fail "no icon at '$3'"
+    mkdir -p "$share/applications" "$share/icons/hicolor/scalable/apps"
+    sed "s|^Exec=.*|Exec=$1|" "$2" >"$share/applications/$(basename "$2")"
+    cp "$3" "$share/icons/hicolor/scalable/apps/"
 }
 
 # ---------------------------------------------------------------- sound server
