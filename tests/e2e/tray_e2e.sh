@@ -209,8 +209,12 @@ if [ "$host" = xfce4-panel ]; then
     }
     service=$(item_service)
     menu_path=$(sni Menu | sed -n 's/.*object path "\(.*\)"/\1/p')
-    [ -n "$menu_path" ] && [ "$menu_path" != / ] || fail "the item has no menu: $(sni Menu | tr '\n' ' ')"
-    menu_call() { dbus-send --session --print-reply --dest="$service" "$menu_path" "com.canonical.dbusmenu.$@"; }
+    { [ -n "$menu_path" ] && [ "$menu_path" != / ]; } || fail "the item has no menu: $(sni Menu | tr '\n' ' ')"
+    menu_call() {
+        local method=$1
+        shift
+        dbus-send --session --print-reply --dest="$service" "$menu_path" "com.canonical.dbusmenu.$method" "$@"
+    }
     layout=$(menu_call GetLayout int32:0 int32:-1 array:string:label)
     labels=$(grep -o 'string "[^"]*"' <<<"$layout" | sed -n 's/string "\(.*\)"/\1/p' | grep -vx label | tr '\n' ' ')
     [ "$labels" = "表示 終了 " ] || fail "the menu holds '$labels', not 表示 and 終了"
