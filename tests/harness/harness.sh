@@ -5,11 +5,13 @@
 # it sets bash's strict mode, a scratch folder ($XS_TMP) and an exit trap that
 # stops, by process id and newest first, everything the test started through
 # it (xs_track PID adds one). Then, as the test needs them:
-#   basics        fail, need TOOL..., stop_pid, ended PID
+#   basics        fail, need TOOL..., stop_pid, ended PID, xs_check (checks
+#                 that go on after one fails)
 #   waiting       wait_until SECONDS COMMAND... (a shell function runs in this
 #                 shell), xs_find_window, xs_activate (the focus), xs_spy
 #                 (xprop -spy)
-#   X session     xs_start [WxH] [openbox|xfwm4|mutter|none], xs_prop,
+#   X session     xs_start [WxH] [openbox|xfwm4|mutter|gnome-shell|plasma|none],
+#                 xs_prop,
 #                 xs_keys, xs_type, xs_geometry, xs_stacking, xs_snapshot...
 #   session bus   bus_start [VAR=VALUE...]
 #   sound server  ss_start, ss_server_down, ss_server_up, ss_mark, ss_heard,
@@ -40,7 +42,33 @@ need() {
     done
 }
 
+# Checks that do not hang on one another: xs_check WHAT FUNCTION... runs them
+# in a subshell, so that a failure is told and the test goes on to the next;
+# xs_checks_done then fails the test if one failed. A check starts nothing in
+# the background: what it gave xs_track would be lost with the subshell.
+XS_FAILED=()
+xs_check() {
+    local what=$1 status
+    shift
+    set +e
+    (
+        set -e
+        "$@"
+    )
+    status=$?
+    set -e
+    [ "$status" -eq 0 ] || { XS_FAILED+=("$what"); echo "FAILED: $what" >&2; }
+}
+xs_checks_done() { [ ${#XS_FAILED[@]} -eq 0 ] || fail "${#XS_FAILED[@]} failed: $(printf '[%s] ' "${XS_FAILED[@]}")"; }
+
 xs_track() { XS_PIDS+=("$1"); }
+# xs_track_tree PID: as xs_track, and what PID started (a bus's services) is
+# stopped right before it.
+XS_TREES=" "
+xs_track_tree() {
+    xs_track "$1"
+    XS_TREES+="$1 "
+}
 
 # stop_pid PID: SIGTERM, up to 5 s to end, then SIGKILL.
 stop_pid() {
@@ -55,8 +83,11 @@ stop_pid() {
 }
 
 xs_cleanup() {
-    local i
+    local i child
     for ((i = ${#XS_PIDS[@]} - 1; i >= 0; i--)); do
+        if [[ $XS_TREES == *" ${XS_PIDS[i]} "* ]]; then
+            for child in $(pgrep -P "${XS_PIDS[i]}" || true); do stop_pid "$child"; done
+        fi
         stop_pid "${XS_PIDS[i]}"
     done
     XS_PIDS=()
@@ -88,7 +119,7 @@ ended() { ! kill -0 "$1" 2>/dev/null; }
 
 # xs_start [WIDTHxHEIGHT] [WM]: Xvfb on a display number it picks itself, then
 # the window manager WM (openbox, xfwm4, mutter, or none; openbox when not
-# given).
+# given), or a whole desktop (gnome-shell, plasma: see xs_start_wm).
 xs_start() {
     local screen=${1:-1280x800} wm=${2:-openbox}
     need Xvfb xwininfo xprop xdotool
@@ -108,35 +139,47 @@ xs_start() {
 # xs_start_wm WM: the window manager on $DISPLAY, with a home and folders of
 # its own (the user's settings stay out of the test, and nothing is written to
 # the user's home) and, for those that want one (xfconf, GNOME settings), a
-# private session bus.
+# private session bus. WM may also be a whole desktop, gnome-shell or plasma
+# (desk_start). What it writes to standard error goes to $XS_WM_LOG. Its home
+# is $XS_WM_HOME: what a test puts under .local/share there before, the
+# desktop finds installed (a menu entry, icons).
+# XS_WM_PID is the window manager's process.
+XS_WM_LOG=$XS_TMP/wm.log
+XS_WM_HOME=$XS_TMP/wm-home
+XS_WM_PID=
 xs_start_wm() {
-    local wm=$1 home=$XS_TMP/wm-home
+    local wm=$1 home=$XS_WM_HOME
     mkdir -p "$home" "$XS_TMP/config" "$XS_TMP/wm-runtime"
     chmod 700 "$XS_TMP/wm-runtime"
     local folders=(HOME="$home" XDG_CONFIG_HOME="$XS_TMP/config" XDG_CACHE_HOME="$home/.cache"
         XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$XS_TMP/wm-runtime")
     case $wm in
+    gnome-shell | plasma)
+        desk_start "$wm" "${folders[@]}"
+        return
+        ;;
     openbox)
         need openbox
-        env "${folders[@]}" openbox >"$XS_TMP/wm.log" 2>&1 &
+        env "${folders[@]}" openbox >"$XS_WM_LOG" 2>&1 &
         ;;
     xfwm4)
         need xfwm4
         # The bus starts xfconfd and the like, with the same folders.
         bus_start "${folders[@]}"
         # No compositing: Xvfb has no GPU, and stacking and focus do not depend on it.
-        env "${folders[@]}" xfwm4 --compositor=off >"$XS_TMP/wm.log" 2>&1 &
+        env "${folders[@]}" xfwm4 --compositor=off >"$XS_WM_LOG" 2>&1 &
         ;;
     mutter)
         need mutter
         bus_start "${folders[@]}"
         # GNOME's settings from their defaults, in memory only.
-        env "${folders[@]}" GSETTINGS_BACKEND=memory mutter --x11 --replace >"$XS_TMP/wm.log" 2>&1 &
+        env "${folders[@]}" GSETTINGS_BACKEND=memory mutter --x11 --replace >"$XS_WM_LOG" 2>&1 &
         ;;
     *) fail "unknown window manager $wm" ;;
     esac
+    XS_WM_PID=$!
     xs_track $!
-    wait_until 60 xs_wm_ready || { cat "$XS_TMP/wm.log" >&2; fail "$wm did not start"; }
+    wait_until 60 xs_wm_ready || { cat "$XS_WM_LOG" >&2; fail "$wm did not start"; }
 }
 
 xs_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
@@ -168,6 +211,45 @@ xs_have_window() { [ -n "${1:-}" ] && [ "$1" != 0 ]; }
 xs_focused_is() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 xs_is_mapped() { xs_have_window "${1:-}" && xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 xs_is_unmapped() { xs_have_window "${1:-}" && xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsUnMapped'; }
+
+# What the window manager says of a window, as a task bar or pager reads it.
+xs_net_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
+xs_has_state() { xs_net_state "$1" | grep -q "_NET_WM_STATE_$2\b"; }
+xs_wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/^[[:space:]]*window state: //p'; }
+xs_desktop_of() { xprop -id "$1" _NET_WM_DESKTOP 2>/dev/null | sed -n 's/.*= //p'; }
+xs_current_desktop() { xprop -root _NET_CURRENT_DESKTOP | sed -n 's/.*= //p'; }
+# xs_on_current_desktop WINDOW: on the workspace the user is on, or on all.
+xs_on_current_desktop() {
+    local d
+    d=$(xs_desktop_of "$1")
+    [ "$d" = "$(xs_current_desktop)" ] || [ "$d" = 4294967295 ]
+}
+# xs_stack_position WINDOW: its place in xs_stacking, 1 the lowest.
+xs_stack_position() { xs_stacking | grep -nx "$(($1))" | cut -d: -f1; }
+# xs_above WINDOW OTHER: WINDOW is stacked above OTHER.
+xs_above() {
+    local w o
+    w=$(xs_stack_position "$1") o=$(xs_stack_position "$2")
+    [ -n "$w" ] && [ -n "$o" ] && [ "$w" -gt "$o" ]
+}
+# xs_urgent WINDOW: it asks for attention: the urgency flag of its WM_HINTS,
+# or _NET_WM_STATE_DEMANDS_ATTENTION as some window managers turn that.
+xs_urgent() {
+    local flags
+    flags=$(xprop -id "$1" -f WM_HINTS 32c ' $0\n' WM_HINTS 2>/dev/null | awk '{print $2}')
+    { [ -n "$flags" ] && [ $((flags & 256)) -ne 0 ]; } || xs_has_state "$1" DEMANDS_ATTENTION
+}
+# xs_seen WINDOW: viewable, in the normal state, not hidden, above, on the
+# workspace the user is on.
+xs_seen() {
+    xs_is_mapped "$1" && [ "$(xs_wm_state "$1")" = Normal ] && ! xs_has_state "$1" HIDDEN &&
+        xs_has_state "$1" ABOVE && xs_on_current_desktop "$1"
+}
+# xs_describe WINDOW: all of that in one line, for a failure.
+xs_describe() {
+    echo "map: $(xwininfo -id "$1" | sed -n 's/.*Map State: //p'), WM_STATE $(xs_wm_state "$1")," \
+        "desktop $(xs_desktop_of "$1") of $(xs_current_desktop), $(xs_net_state "$1" | sed 's/.*= //')"
+}
 
 # xs_activate WINDOW WHAT: asks the window manager to activate WINDOW and
 # fails unless it has the keyboard focus within 20 s (WHAT names it).
@@ -253,18 +335,188 @@ xs_snapshot_frames() {
 
 # ---------------------------------------------------------------- session bus
 
-# bus_start [VAR=VALUE...]: a private session bus (dbus-launch), its daemon
+# bus_start [--log FILE] [VAR=VALUE...]: a private session bus, its daemon
 # started with these variables (the folders of what it starts on demand);
-# exports DBUS_SESSION_BUS_ADDRESS and stops the daemon on exit.
+# exports DBUS_SESSION_BUS_ADDRESS and stops the daemon, and what it started,
+# on exit. With --log, the daemon and every service it starts write their
+# standard error to FILE, as they would to a desktop's journal.
 bus_start() {
-    need dbus-launch
-    local out pid
-    out=$(env "$@" dbus-launch --sh-syntax) || fail "dbus-launch failed"
-    DBUS_SESSION_BUS_ADDRESS=$(sed -n "s/^DBUS_SESSION_BUS_ADDRESS='\(.*\)';\$/\1/p" <<<"$out")
-    pid=$(sed -n 's/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p' <<<"$out")
-    { [ -n "$DBUS_SESSION_BUS_ADDRESS" ] && [ -n "$pid" ]; } || fail "dbus-launch printed: $out"
+    local log="" out pid
+    if [ "${1:-}" = --log ]; then
+        log=$2
+        shift 2
+    fi
+    if [ -n "$log" ]; then
+        need dbus-daemon
+        out=$XS_TMP/bus-address.$RANDOM
+        env "$@" dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$out" >>"$log" 2>&1 &
+        pid=$!
+        wait_until 20 grep -q 'guid=' "$out" || fail "dbus-daemon did not start"
+        DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$out")
+    else
+        need dbus-launch
+        out=$(env "$@" dbus-launch --sh-syntax) || fail "dbus-launch failed"
+        DBUS_SESSION_BUS_ADDRESS=$(sed -n "s/^DBUS_SESSION_BUS_ADDRESS='\(.*\)';\$/\1/p" <<<"$out")
+        pid=$(sed -n 's/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p' <<<"$out")
+        { [ -n "$DBUS_SESSION_BUS_ADDRESS" ] && [ -n "$pid" ]; } || fail "dbus-launch printed: $out"
+    fi
     export DBUS_SESSION_BUS_ADDRESS
-    xs_track "$pid"
+    xs_track_tree "$pid"
+}
+
+# bus_has_name NAME: true while NAME has an owner on the session bus.
+bus_has_name() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+        "string:$1" 2>/dev/null | grep -q 'boolean true'
+}
+
+# bus_pid_of NAME: the process id of the connection that owns NAME.
+bus_pid_of() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$1" 2>/dev/null | sed -n 's/.*uint32 //p'
+}
+
+# ---------------------------------------------------------------- status notifier
+
+# sni_watcher_get PROPERTY: a property of the status-notifier watcher, as
+# dbus-send prints it.
+sni_watcher_get() {
+    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher "string:$1" 2>/dev/null
+}
+sni_host_registered() { sni_watcher_get IsStatusNotifierHostRegistered | grep -q 'boolean true'; }
+
+# sni_item_of PID: "SERVICE PATH" of the item that process registered with
+# the watcher; false while there is none. Watchers list an item as
+# SERVICE/PATH (kded's) or SERVICE@/PATH (GNOME's AppIndicator extension).
+sni_item_of() {
+    local entry service path
+    while read -r entry; do
+        entry=${entry/@\//\/}
+        service=${entry%%/*} path=/${entry#*/}
+        [ "$(bus_pid_of "$service")" = "$1" ] && { echo "$service $path"; return 0; }
+    done < <(sni_watcher_get RegisteredStatusNotifierItems | sed -n 's/.*string "\(.*\)"/\1/p')
+    return 1
+}
+
+# ---------------------------------------------------------------- whole desktops
+
+# desk_start gnome-shell|plasma VAR=VALUE...: the desktop on $DISPLAY with the
+# folders given (see xs_start_wm), as a user's session has it: its session bus
+# (the log of it in $XS_WM_LOG), a stand-in for the system bus the shells
+# expect, the session's variables exported (the program started after it
+# inherits them), and ready once its tray host stands on the bus.
+#   gnome-shell  GNOME Shell in X11 mode, Dash to Dock and AppIndicator on
+#   plasma       KDE Plasma: kwin_x11, plasmashell, kded's status-notifier watcher
+# XS_SHELL_PID is the shell's process (gnome-shell, plasmashell), XS_SHELL_NAME
+# its name on the bus.
+XS_SHELL_PID=
+XS_SHELL_NAME=
+desk_ready() { xs_wm_ready && bus_has_name "$XS_SHELL_NAME" && sni_host_registered; }
+desk_start() {
+    local desk=$1
+    shift
+    local folders=("$@")
+    desk_system_bus
+    case $desk in
+    gnome-shell)
+        need gnome-shell gsettings
+        local extensions=/usr/share/gnome-shell/extensions dock=dash-to-dock@micxgx.gmail.com \
+            tray=ubuntu-appindicators@ubuntu.com
+        [ -d "$extensions/$dock" ] || fail "Dash to Dock is missing (Debian package gnome-shell-extension-dashtodock)"
+        [ -d "$extensions/$tray" ] ||
+            fail "the AppIndicator extension is missing (Debian package gnome-shell-extension-appindicator)"
+        export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=x11 XDG_SESSION_DESKTOP=gnome DESKTOP_SESSION=gnome
+        bus_start --log "$XS_WM_LOG" "${folders[@]}"
+        # Its settings in dconf (the bus starts dconf's service), under the folders.
+        local settings=(
+            "org.gnome.shell enabled-extensions ['$dock', '$tray']"
+            # The shell opens the overview at log-in, which the user closes first.
+            "org.gnome.shell.extensions.dash-to-dock disable-overview-on-startup true"
+            "org.gnome.shell welcome-dialog-last-shown-version '$(gnome-shell --version | awk '{print $NF}')'"
+        ) line schema key value
+        for line in "${settings[@]}"; do
+            read -r schema key value <<<"$line"
+            env "${folders[@]}" gsettings set "$schema" "$key" "$value" || fail "gsettings set $line"
+        done
+        env "${folders[@]}" gnome-shell --x11 --replace >>"$XS_WM_LOG" 2>&1 &
+        XS_SHELL_PID=$! XS_WM_PID=$!
+        xs_track "$XS_SHELL_PID"
+        XS_SHELL_NAME=org.gnome.Shell
+        ;;
+    plasma)
+        need kwin_x11 plasmashell dbus-update-activation-environment
+        [ -d /usr/share/plasma/shells/org.kde.plasma.desktop ] ||
+            fail "Plasma's desktop shell is missing (Debian package plasma-desktop)"
+        export XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=x11 XDG_SESSION_DESKTOP=KDE DESKTOP_SESSION=plasma \
+            KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
+        bus_start --log "$XS_WM_LOG" "${folders[@]}"
+        # What the bus starts (kded with the status-notifier watcher) needs the
+        # session's variables, the display above all.
+        env "${folders[@]}" dbus-update-activation-environment --all || fail "dbus-update-activation-environment failed"
+        env "${folders[@]}" kwin_x11 --replace >>"$XS_WM_LOG" 2>&1 &
+        XS_WM_PID=$!
+        xs_track $!
+        wait_until 60 xs_wm_ready || { cat "$XS_WM_LOG" >&2; fail "kwin_x11 did not start"; }
+        # No respawn: a crash is the test's failure, not a new shell.
+        env "${folders[@]}" plasmashell --no-respawn >>"$XS_WM_LOG" 2>&1 &
+        XS_SHELL_PID=$!
+        xs_track "$XS_SHELL_PID"
+        XS_SHELL_NAME=org.kde.plasmashell
+        ;;
+    *) fail "unknown desktop $desk" ;;
+    esac
+    wait_until 120 desk_ready || {
+        tail -n 40 "$XS_WM_LOG" >&2
+        fail "$desk did not start (window manager: $(xs_wm_ready && echo up || echo down)," \
+            "$XS_SHELL_NAME: $(bus_has_name "$XS_SHELL_NAME" && echo up || echo down)," \
+            "tray host: $(sni_host_registered && echo up || echo down))"
+    }
+    kill -0 "$XS_SHELL_PID" 2>/dev/null || fail "$desk's shell ended at start-up"
+    kill -0 "$XS_WM_PID" 2>/dev/null || fail "$desk's window manager ended at start-up"
+}
+
+# desk_system_bus: a bus of the system kind on a socket of the test's own,
+# open to all, exported as DBUS_SYSTEM_BUS_ADDRESS: the shells will not start
+# without a system bus, and a test machine may have none. Nothing answers on
+# it, as on a machine without logind, UPower or NetworkManager.
+desk_system_bus() {
+    need dbus-daemon
+    local conf=$XS_TMP/system-bus.conf out=$XS_TMP/system-bus.address
+    cat >"$conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$XS_TMP/system-bus.socket</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+  </policy>
+</busconfig>
+CONF
+    dbus-daemon --config-file="$conf" --nofork --nopidfile --print-address=3 3>"$out" \
+        >>"$XS_TMP/system-bus.log" 2>&1 &
+    xs_track $!
+    wait_until 20 grep -q 'guid=' "$out" || { cat "$XS_TMP/system-bus.log" >&2; fail "the system bus did not start"; }
+    DBUS_SYSTEM_BUS_ADDRESS=$(head -n1 "$out")
+    export DBUS_SYSTEM_BUS_ADDRESS
+}
+
+# desk_install PROGRAM MENU-ENTRY ICON: before xs_start, the program installed
+# for the desktop as a package would have it: its menu entry (run from
+# PROGRAM; the file named after the program's id, as the launcher-entry and
+# task-manager lookups want it) and its icon, under $XS_WM_HOME/.local/share.
+desk_install() {
+    local share=$XS_WM_HOME/.local/share
+    [ -f "$2" ] || fail "no menu entry at '$2'"
+    [ -f "$3" ] || fail "no icon at '$3'"
+    mkdir -p "$share/applications" "$share/icons/hicolor/scalable/apps"
+    sed "s|^Exec=.*|Exec=$1|" "$2" >"$share/applications/$(basename "$2")"
+    cp "$3" "$share/icons/hicolor/scalable/apps/"
 }
 
 # ---------------------------------------------------------------- sound server
@@ -528,6 +780,103 @@ kp_audio_nonsilent() {
     [ "$(tr -d '\000' <"$KP_AUDIO" | wc -c)" -gt 1000 ]
 }
 
+# ---------------------------------------------------------------- expiries
+
+# With REPEAT on and 設定① alone at a few seconds (under 10), each expiry
+# loads the preset again, and the title goes from "0:00:01①" to the whole
+# preset ("0:00:04①") in that one tick: counting those tells a test that an
+# expiry came after what it set up.
+
+# kp_watch_expiries MAIN SECONDS: counts them from now on (kp_expiries).
+kp_watch_expiries() {
+    KP_PRESET=$2 KP_EXPIRY_SPY=$XS_TMP/expiries.txt
+    xs_spy "$1" "$KP_EXPIRY_SPY" _NET_WM_ICON_NAME
+}
+kp_expiries() { grep -c "= \"0:00:0${KP_PRESET}①" "$KP_EXPIRY_SPY" || true; }
+kp_more_expiries_than() { [ "$(kp_expiries)" -gt "$1" ]; }
+
+# kp_between_expiries SETUP CHECK WHAT [NOTICE]: runs SETUP and waits until
+# CHECK holds with no expiry in between (an expiry may undo the set-up: then
+# it is done again). NOTICE is described on failure. KP_BEFORE is the count
+# of expiries then.
+kp_between_expiries() {
+    local setup=$1 check=$2 what=$3 notice=${4:-} tries=0
+    while :; do
+        KP_BEFORE=$(kp_expiries)
+        $setup
+        if wait_until 20 "$check" && [ "$(kp_expiries)" = "$KP_BEFORE" ]; then
+            return 0
+        fi
+        [ "$(kp_expiries)" != "$KP_BEFORE" ] ||
+            fail "$what: the set-up did not take${notice:+ ($(xs_describe "$notice"))}"
+        echo "($what: an expiry came during the set-up; again.${notice:+ $(xs_describe "$notice")})"
+        tries=$((tries + 1))
+        [ "$tries" -lt 5 ] || fail "$what: an expiry came during every set-up"
+    done
+}
+
+# kp_next_expiry SETUP CHECK WHAT [NOTICE]: kp_between_expiries, then the
+# next expiry waited for.
+kp_next_expiry() {
+    kp_between_expiries "$@"
+    wait_until 60 kp_more_expiries_than "$KP_BEFORE" ||
+        fail "$3: no expiry came ($(tail -n3 "$KP_EXPIRY_SPY" | tr '\n' ' '))"
+}
+
+# kp_place NOTICE: "x y" of the notice's frame, title bar included.
+kp_place() {
+    local x y
+    read -r x y _ <<<"$(xs_frame "$1")"
+    echo "$x $y"
+}
+
+# kp_showings_in_place NOTICE MAIN SHOWINGS: from an open notice with the
+# focus, SHOWINGS times: Space closes it, the user is back in the main window,
+# and the next expiry shows it, with the focus (the program is the active
+# one), with its frame within 1 px of where it stood before. KP_PLACES lists
+# the places.
+kp_showings_in_place() {
+    local notice=$1 main=$2 showings=$3 first place n
+    first=$(kp_place "$notice")
+    local places=("$first")
+    KP_NOTICE=$notice KP_MAIN=$main
+    for ((n = 1; n <= showings; n++)); do
+        kp_next_expiry kp_close_to_main kp_closed_main_focused "showing $((n + 1))" "$notice"
+        wait_until 20 xs_seen "$notice" || fail "showing $((n + 1)): the notice is not seen ($(xs_describe "$notice"))"
+        wait_until 20 xs_focused_is "$notice" ||
+            fail "showing $((n + 1)): the notice did not take the focus from the main window (focus: $(xdotool getwindowfocus))"
+        # Where the window manager put it once it is up.
+        sleep 0.3
+        place=$(kp_place "$notice")
+        places+=("$place")
+        kp_near "$place" "$first" ||
+            fail "showing $((n + 1)): the notice at $place, not at $first as before (places: $(printf "(%s) " "${places[@]}"))"
+    done
+    # shellcheck disable=SC2034 # for the test to print
+    KP_PLACES=$(printf "(%s) " "${places[@]}")
+}
+# kp_close_notice: Space on the notice, if open, with the focus: OK.
+kp_close_notice() {
+    xs_is_mapped "$KP_NOTICE" || return 0
+    xs_focused_is "$KP_NOTICE" || xs_activate "$KP_NOTICE" "the notice (for OK)"
+    xs_keys space
+    wait_until 20 xs_is_unmapped "$KP_NOTICE" || fail "Space did not press OK on the notice"
+}
+# kp_close_to_main: kp_close_notice, then the main window activated should the
+# window manager not give it back.
+kp_close_to_main() {
+    kp_close_notice
+    wait_until 1 xs_focused_is "$KP_MAIN" || xs_activate "$KP_MAIN" "the main window"
+}
+kp_closed_main_focused() { xs_is_unmapped "$KP_NOTICE" && xs_focused_is "$KP_MAIN"; }
+
+# kp_near "X Y" "X Y": within 1 px of each other.
+kp_near() {
+    local ax ay bx by
+    read -r ax ay <<<"$1"
+    read -r bx by <<<"$2"
+    [ $((ax - bx)) -le 1 ] && [ $((bx - ax)) -le 1 ] && [ $((ay - by)) -le 1 ] && [ $((by - ay)) -le 1 ]
+}
 # ---------------------------------------------------------------- Wayland desktops
 
 # wl_start plasma|gnome-shell: the desktop as a user's Wayland session has it,
