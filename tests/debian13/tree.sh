@@ -4,8 +4,8 @@
 #                     the archive this machine's apt uses and kept under
 #                     ~/.cache/kachirin/debian13 (TREE); a changed list makes it anew
 #   tree_enter        an overlay of TREE for this run alone (ROOT_FS), with
-#                     /proc, /sys, /dev, /run and the repository's tests/ (read
-#                     only, at /kachirin/tests) mounted in it; tree_leave, called
+#                     /proc, /sys, /dev, /run and the repository's tests/ and
+#                     resources/ (read only, under /kachirin) mounted in it; tree_leave, called
 #                     on exit, stops what still runs in it and takes it all down
 #   in_tree COMMAND   COMMAND run as root in ROOT_FS, with a clean environment
 # Nothing of the host's /dev, / or /work is bound writable into the tree, and
@@ -108,10 +108,13 @@ tree_enter() {
     "${SUDO[@]}" ln -s /proc/self/fd "$ROOT_FS/dev/fd"
     # X servers' sockets, as the system's start makes the folder.
     "${SUDO[@]}" mkdir -p -m 1777 "$ROOT_FS/tmp/.X11-unix"
-    # The tests, read only.
-    "${SUDO[@]}" mkdir -p "$ROOT_FS/kachirin/tests"
-    "${m[@]}" --bind "$REPO/tests" "$ROOT_FS/kachirin/tests"
-    "${m[@]}" -o remount,bind,ro "$ROOT_FS/kachirin/tests"
+    # The tests and the resources they use (the chime, the icon), read only.
+    local d
+    for d in tests resources; do
+        "${SUDO[@]}" mkdir -p "$ROOT_FS/kachirin/$d"
+        "${m[@]}" --bind "$REPO/$d" "$ROOT_FS/kachirin/$d"
+        "${m[@]}" -o remount,bind,ro "$ROOT_FS/kachirin/$d"
+    done
 }
 
 tree_leave() {

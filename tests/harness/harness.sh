@@ -10,13 +10,15 @@
 #   waiting       wait_until SECONDS COMMAND... (a shell function runs in this
 #                 shell), xs_find_window, xs_activate (the focus), xs_spy
 #                 (xprop -spy)
-#   X session     xs_start [WxH] [openbox|xfwm4|mutter|gnome-shell|plasma|none],
+#   X session     xs_start [WxH] [openbox|xfwm4|mutter|gnome-shell|plasma|none|
+#                 plasma-wayland|gnome-shell-wayland],
 #                 xs_prop,
 #                 xs_keys, xs_type, xs_geometry, xs_stacking, xs_snapshot...
 #   session bus   bus_start [VAR=VALUE...]
 #   sound server  ss_start, ss_server_down, ss_server_up, ss_mark, ss_heard,
 #                 ss_streams_of...
 #   accessibility a11y_start
+#   screen reader sr_start (speech-dispatcher and Orca), sr_spoken, sr_said
 #   the program   kp_open, kp_title, kp_start, kp_wait_main, kp_stop,
 #                 kp_type_presets FIELD=VALUE..., kp_start_preset1
 # The bench and the soak have the same in Python: harness.py beside this file.
@@ -119,9 +121,18 @@ ended() { ! kill -0 "$1" 2>/dev/null; }
 
 # xs_start [WIDTHxHEIGHT] [WM]: Xvfb on a display number it picks itself, then
 # the window manager WM (openbox, xfwm4, mutter, or none; openbox when not
-# given), or a whole desktop (gnome-shell, plasma: see xs_start_wm).
+# given), or a whole desktop (gnome-shell, plasma: see xs_start_wm); or a
+# Wayland desktop with its XWayland in place of Xvfb (plasma-wayland,
+# gnome-shell-wayland: see wl_start; always 1280x800).
 xs_start() {
     local screen=${1:-1280x800} wm=${2:-openbox}
+    case $wm in
+    plasma-wayland | gnome-shell-wayland)
+        need xwininfo xprop xdotool
+        wl_start "${wm%-wayland}"
+        return
+        ;;
+    esac
     need Xvfb xwininfo xprop xdotool
     local fd_file=$XS_TMP/displayfd
     : >"$fd_file"
@@ -879,27 +890,27 @@ kp_near() {
 }
 # ---------------------------------------------------------------- Wayland desktops
 
-# wl_start plasma|gnome-shell: the desktop as a user's Wayland session has it,
-# its compositor headless on a virtual screen of 1280x800 with XWayland for X11
-# programs, in folders of its own, with its session bus (the log of it and of
-# the desktop in $XS_WM_LOG), a stand-in system bus, and the session's
-# variables exported, so that a program started after it (kp_start) meets the
-# session: WAYLAND_DISPLAY (a full path), and DISPLAY and XAUTHORITY of the
-# desktop's XWayland. Ready once its tray host stands on the bus.
+# wl_start plasma|gnome-shell: the desktop as a user's Wayland session has it
+# (xs_start's plasma-wayland and gnome-shell-wayland), its compositor headless
+# on a virtual screen of 1280x800 with XWayland for X11 programs, in folders
+# of its own (the home $XS_WM_HOME), its session bus (the log of it and of the
+# desktop in $XS_WM_LOG), a stand-in system bus, and the session's variables
+# exported, so that a program started after it meets the session:
+# WAYLAND_DISPLAY (a full path), and DISPLAY and XAUTHORITY of the desktop's
+# XWayland. Ready once its tray host stands on the bus; XS_SHELL_PID and
+# XS_SHELL_NAME as desk_start sets them.
 #   plasma       kwin_wayland --virtual --xwayland, kded6 (the status-notifier
 #                watcher), plasmashell
 #   gnome-shell  gnome-shell --wayland --headless, XWayland on demand, Dash to
 #                Dock and AppIndicator on
-XS_WM_LOG=${XS_WM_LOG:-$XS_TMP/wm.log}
-WL_SHELL_PID=
 wl_start() {
-    local desk=$1 home=$XS_TMP/wl-home runtime=$XS_TMP/wl-runtime socket=wayland-kachirin
+    local desk=$1 home=$XS_WM_HOME runtime=$XS_TMP/wl-runtime socket=wayland-kachirin
     mkdir -p "$home" "$XS_TMP/config" "$runtime"
     chmod 700 "$runtime"
     export HOME=$home XDG_CONFIG_HOME=$XS_TMP/config XDG_CACHE_HOME=$home/.cache \
         XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$runtime XDG_SESSION_TYPE=wayland
     unset DISPLAY XAUTHORITY WAYLAND_DISPLAY
-    wl_system_bus
+    desk_system_bus
     case $desk in
     plasma)
         need kwin_wayland Xwayland kded6 plasmashell dbus-update-activation-environment
@@ -907,7 +918,7 @@ wl_start() {
             fail "Plasma's desktop shell is missing (Debian package plasma-desktop)"
         export XDG_CURRENT_DESKTOP=KDE XDG_SESSION_DESKTOP=KDE DESKTOP_SESSION=plasma KDE_FULL_SESSION=true \
             KDE_SESSION_VERSION=6
-        wl_bus_start
+        bus_start --log "$XS_WM_LOG"
         # KWin starts the programs it is given with the session's variables,
         # XWayland's among them, once XWayland is up: one that writes them down.
         local envfile=$XS_TMP/kwin.env
@@ -915,6 +926,7 @@ wl_start() {
         chmod +x "$XS_TMP/kwin-env.sh"
         kwin_wayland --virtual --xwayland --socket "$socket" --width 1280 --height 800 "$XS_TMP/kwin-env.sh" \
             >>"$XS_WM_LOG" 2>&1 &
+        XS_WM_PID=$!
         xs_track $!
         wait_until 60 test -s "$envfile" || { tail -n 30 "$XS_WM_LOG" >&2; fail "kwin_wayland did not start XWayland"; }
         wl_export_from "$envfile"
@@ -925,9 +937,9 @@ wl_start() {
         xs_track $!
         # No respawn: a crash is the test's failure, not a new shell.
         plasmashell --no-respawn >>"$XS_WM_LOG" 2>&1 &
-        WL_SHELL_PID=$!
-        xs_track "$WL_SHELL_PID"
-        WL_SHELL_NAME=org.kde.plasmashell
+        XS_SHELL_PID=$!
+        xs_track "$XS_SHELL_PID"
+        XS_SHELL_NAME=org.kde.plasmashell
         ;;
     gnome-shell)
         need gnome-shell Xwayland gsettings
@@ -937,15 +949,16 @@ wl_start() {
         [ -d "$extensions/$tray" ] ||
             fail "the AppIndicator extension is missing (Debian package gnome-shell-extension-appindicator)"
         export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome DESKTOP_SESSION=gnome
-        wl_bus_start
+        bus_start --log "$XS_WM_LOG"
         # Its settings in dconf (the bus starts dconf's service), in the private folders.
         gsettings set org.gnome.shell enabled-extensions "['$dock', '$tray']" || fail "gsettings failed"
+        # The shell opens the overview at log-in, which the user closes first.
         gsettings set org.gnome.shell.extensions.dash-to-dock disable-overview-on-startup true
         gsettings set org.gnome.shell welcome-dialog-last-shown-version "'$(gnome-shell --version | awk '{print $NF}')'"
         gnome-shell --wayland --headless --virtual-monitor 1280x800 --wayland-display "$socket" >>"$XS_WM_LOG" 2>&1 &
-        WL_SHELL_PID=$!
-        xs_track "$WL_SHELL_PID"
-        WL_SHELL_NAME=org.gnome.Shell
+        XS_SHELL_PID=$! XS_WM_PID=$!
+        xs_track "$XS_SHELL_PID"
+        XS_SHELL_NAME=org.gnome.Shell
         # mutter names its XWayland display at start and writes its
         # authority file into the runtime folder.
         wait_until 60 grep -q 'Using public X11 display' "$XS_WM_LOG" ||
@@ -954,21 +967,19 @@ wl_start() {
         local auth
         for auth in "$runtime"/.mutter-Xwaylandauth.*; do XAUTHORITY=$auth; done
         [ -f "${XAUTHORITY:-}" ] || fail "no XWayland authority file of mutter's in $runtime"
-        export DISPLAY XAUTHORITY
+        export DISPLAY XAUTHORITY WAYLAND_DISPLAY=$runtime/$socket
         ;;
     *) fail "unknown Wayland desktop $desk" ;;
     esac
-    export WAYLAND_DISPLAY=$runtime/$socket
     # XWayland on demand: the first X client starts it, and mutter's X11 window manager with it.
-    wait_until 120 wl_ready || {
+    wait_until 120 desk_ready || {
         tail -n 40 "$XS_WM_LOG" >&2
         fail "$desk did not start (X: $(xs_wm_ready && echo up || echo down)," \
-            "$WL_SHELL_NAME: $(wl_has_name "$WL_SHELL_NAME" && echo up || echo down)," \
-            "tray host: $(wl_tray_host && echo up || echo down))"
+            "$XS_SHELL_NAME: $(bus_has_name "$XS_SHELL_NAME" && echo up || echo down)," \
+            "tray host: $(sni_host_registered && echo up || echo down))"
     }
-    kill -0 "$WL_SHELL_PID" 2>/dev/null || fail "$desk ended at start-up"
+    kill -0 "$XS_SHELL_PID" 2>/dev/null || fail "$desk ended at start-up"
 }
-wl_ready() { xs_wm_ready && wl_has_name "$WL_SHELL_NAME" && wl_tray_host; }
 
 # wl_export_from FILE: DISPLAY, and XAUTHORITY where there is one, as env
 # wrote them there.
@@ -978,69 +989,6 @@ wl_export_from() {
     export DISPLAY
     XAUTHORITY=$(sed -n 's/^XAUTHORITY=//p' "$1")
     if [ -n "$XAUTHORITY" ]; then export XAUTHORITY; else unset XAUTHORITY; fi
-}
-
-# wl_bus_start: the session bus, its daemon (and what it starts) writing to $XS_WM_LOG.
-wl_bus_start() {
-    need dbus-daemon
-    local out=$XS_TMP/session-bus.address
-    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$out" >>"$XS_WM_LOG" 2>&1 &
-    xs_track $!
-    wait_until 20 grep -q 'guid=' "$out" || fail "dbus-daemon did not start"
-    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$out")
-    export DBUS_SESSION_BUS_ADDRESS
-}
-
-# wl_system_bus: a bus of the system kind on a socket of the test's own, open
-# to all, exported as DBUS_SYSTEM_BUS_ADDRESS: the shells will not start
-# without one, and a test machine or a tree may have none.
-wl_system_bus() {
-    need dbus-daemon
-    local conf=$XS_TMP/system-bus.conf out=$XS_TMP/system-bus.address
-    cat >"$conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>system</type>
-  <listen>unix:path=$XS_TMP/system-bus.socket</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/>
-    <allow own="*"/>
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-  </policy>
-</busconfig>
-CONF
-    dbus-daemon --config-file="$conf" --nofork --nopidfile --print-address=3 3>"$out" >>"$XS_TMP/system-bus.log" 2>&1 &
-    xs_track $!
-    wait_until 20 grep -q 'guid=' "$out" || { cat "$XS_TMP/system-bus.log" >&2; fail "the system bus did not start"; }
-    DBUS_SYSTEM_BUS_ADDRESS=$(head -n1 "$out")
-    export DBUS_SYSTEM_BUS_ADDRESS
-}
-
-wl_has_name() {
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
-        "string:$1" 2>/dev/null | grep -q 'boolean true'
-}
-wl_watcher_get() {
-    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher "string:$1" 2>/dev/null
-}
-wl_tray_host() { wl_watcher_get IsStatusNotifierHostRegistered | grep -q 'boolean true'; }
-
-# wl_tray_item_of PID: the status-notifier item that process registered with
-# the watcher (SERVICE/PATH as kded lists it, SERVICE@/PATH as GNOME's
-# AppIndicator extension does); false while there is none.
-wl_tray_item_of() {
-    local entry service
-    while read -r entry; do
-        service=${entry%%[/@]*}
-        [ "$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
-            org.freedesktop.DBus.GetConnectionUnixProcessID "string:$service" 2>/dev/null |
-            sed -n 's/.*uint32 //p')" = "$1" ] && { echo "$entry"; return 0; }
-    done < <(wl_watcher_get RegisteredStatusNotifierItems | sed -n 's/.*string "\(.*\)"/\1/p')
-    return 1
 }
 
 # ---------------------------------------------------------------- screen reader
