@@ -59,6 +59,8 @@ tree_build() {
     local d
     for d in "$TREE_CACHE"/tree-*; do # trees of earlier lists, and one half made
         [ -d "$d" ] || continue
+        # One a run still stands on is left for a later build to take away.
+        if grep -qF "lowerdir=$d," /proc/mounts; then continue; fi
         rm -f "$d.ready"
         remove_tree "$d"
     done
