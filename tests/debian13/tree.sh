@@ -70,6 +70,8 @@ tree_build() {
     "${SUDO[@]}" debootstrap --variant=minbase --cache-dir="$TREE_CACHE/debs" "$TREE_SUITE" "$TREE" "$mirror" \
         >"$TREE_CACHE/debootstrap.log" 2>&1 || { tail -n 20 "$TREE_CACHE/debootstrap.log" >&2; return 1; }
     local t1=$SECONDS
+    # A tree that is made anew when anything goes wrong needs no fsync at each file.
+    echo force-unsafe-io | "${SUDO[@]}" tee "$TREE/etc/dpkg/dpkg.cfg.d/kachirin-unsafe-io" >/dev/null
     # apt inside keeps its downloads beside debootstrap's, for the next build.
     "${SUDO[@]}" mount --bind "$TREE_CACHE/debs" "$TREE/var/cache/apt/archives"
     "${SUDO[@]}" mount -t proc proc "$TREE/proc"
