@@ -58,6 +58,14 @@ void TForm2::setVisible(bool visible)
     }
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+    // Screen readers read an alert when it becomes the focus, which a notice
+    // already up with the keyboard does not become again: it is told as the
+    // focus once more, so that it is read as at the first showing. The
+    // keyboard stays where it is, on OK.
+    if (wasVisible && isActiveWindow()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 } // namespace kachirin::kachirin102m
