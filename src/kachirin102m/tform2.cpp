@@ -59,11 +59,13 @@ void TForm2::setVisible(bool visible)
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
     // Screen readers read an alert when it becomes the focus, which a notice
-    // already up with the keyboard does not become again: it is told as the
-    // focus once more, so that it is read as at the first showing. The
-    // keyboard stays where it is, on OK.
+    // already up with the keyboard does not become again. It is told as the
+    // focus once more, the alert and its text in turn (a screen reader reads
+    // a focus only when it changed); the keyboard stays where it is, on OK.
     if (wasVisible && isActiveWindow()) {
-        QAccessibleEvent focus(this, QAccessible::Focus);
+        QWidget* told = toldAlert_ ? static_cast<QWidget*>(Label1) : this;
+        toldAlert_ = !toldAlert_;
+        QAccessibleEvent focus(told, QAccessible::Focus);
         QAccessible::updateAccessibility(&focus);
     }
 }

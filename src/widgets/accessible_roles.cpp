@@ -91,20 +91,15 @@ void handleUpdate(QAccessibleEvent* event)
         pass(event);
         return;
     }
-    // The editor is no object of its own to a screen reader. What it selects
-    // as the field is entered or left (or written by the program) would be
-    // read around the field itself, as the words "selected" and "unselected".
+    // The editor is no object of its own to a screen reader, and what it
+    // selects is not read either: as the field is entered or left (or written
+    // by the program, or typed over) a screen reader would read it around the
+    // field as the words "selected" and "unselected". The caret's moves are
+    // told as the field's, once the field has been announced as the focus.
     if (announcedFocus() != field || !field->hasFocus())
         return;
-    const auto* moved = static_cast<const QAccessibleTextCursorEvent*>(event);
-    if (caret) {
-        QAccessibleTextCursorEvent onField(field, moved->cursorPosition());
-        pass(&onField);
-        return;
-    }
-    const auto* selected = static_cast<const QAccessibleTextSelectionEvent*>(event);
-    QAccessibleTextSelectionEvent onField(field, selected->selectionStart(), selected->selectionEnd());
-    onField.setCursorPosition(selected->cursorPosition());
+    QAccessibleTextCursorEvent onField(
+        field, static_cast<const QAccessibleTextCursorEvent*>(event)->cursorPosition());
     pass(&onField);
 }
 

@@ -206,7 +206,12 @@ void TForm2Test::alertAtEachShowing()
         QCOMPARE(count(QAccessible::Alert), 1);
         // Up with the keyboard already, it is told as the focus again, for a
         // screen reader to read it; the keyboard stays on OK.
-        QCOMPARE(count(QAccessible::Focus), expiry == 0 ? 0 : 1);
+        const auto toldFocus =
+            std::count_if(accessibilityEvents.begin(), accessibilityEvents.end(), [&](auto told) {
+                return told.second == QAccessible::Focus &&
+                       (told.first == &window || told.first == window.Label1);
+            });
+        QCOMPARE(toldFocus, expiry == 0 ? 0 : 1);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QVERIFY(window.Button1->hasFocus());
         accessibilityEvents.clear();

@@ -80,20 +80,18 @@ void AccessibleRolesTest::fieldEnteredIsToldOnce()
     QCOMPARE(focus.size(), std::size_t{1});
     QCOMPARE(focus.front().object, second);
 
-    // Within the field, the caret and the selection are the field's.
+    // Within the field, the caret's moves are the field's, also those that select.
     told.clear();
     QTest::keyClick(second, Qt::Key_End);
     QTest::keyClick(second, Qt::Key_Left);
     QTest::keyClick(second, Qt::Key_Home, Qt::ShiftModifier);
-    bool caret = false;
-    bool selection = false;
+    int moves = 0;
     for (const Told& event : told) {
         QVERIFY(event.object != second->editor());
-        caret = caret || (event.object == second && event.type == QAccessible::TextCaretMoved);
-        selection = selection || (event.object == second && event.type == QAccessible::TextSelectionChanged);
+        QVERIFY(event.type != QAccessible::TextSelectionChanged);
+        moves += event.object == second && event.type == QAccessible::TextCaretMoved ? 1 : 0;
     }
-    QVERIFY(caret);
-    QVERIFY(selection);
+    QVERIFY(moves >= 2);
 }
 
 QTEST_MAIN(AccessibleRolesTest)
