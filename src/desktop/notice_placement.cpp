@@ -1,8 +1,10 @@
 #include "notice_placement.h"
 
+#include "attention.h"
 #include "x11.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -192,13 +194,19 @@ bool NoticePlacement::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void NoticePlacement::present(QWidget& window)
+void NoticePlacement::present(QWidget& window, QWidget* mainWindow)
 {
+    // The keyboard stays where the user works: a program in the background
+    // does not take it from the one in the foreground. The notice comes up
+    // above without the focus, and the main window asks for attention.
+    const bool programActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
     const bool wasOpen = window.isVisible();
     // Qt's own idea of the state is put right too, so that it does not
     // minimise the window again on its next change of state.
     if (window.isMinimized())
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    // Mapped with a user time of 0, which window managers take as "do not focus".
+    window.setAttribute(Qt::WA_ShowWithoutActivating, !programActive);
     window.show();
 #if QT_CONFIG(xcb)
     if (wasOpen)
@@ -206,7 +214,10 @@ void NoticePlacement::present(QWidget& window)
             bringBack(*x);
 #endif
     window.raise();
-    window.activateWindow();
+    if (programActive)
+        window.activateWindow();
+    else if (mainWindow != nullptr)
+        Attention::request(*mainWindow);
 #if QT_CONFIG(xcb)
     if (const auto x = x11WindowOf(window))
         xcb_flush(x->connection);

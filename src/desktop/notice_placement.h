@@ -9,11 +9,11 @@ class QWidget;
 namespace kachirin::desktop {
 
 // A top-level window that must not be missed whenever it is shown: it comes
-// on the workspace the user is on, de-minimised, above other windows, raised
-// and focused. It has no task-bar entry of its own, yet it is no transient of
-// another window, so it is never minimised or hidden along with one. The
-// window manager is asked for a dialog without minimise, maximise or resize.
-// On X11 only; elsewhere showing is Qt's show, raise and activate.
+// on the workspace the user is on, de-minimised, above other windows and
+// raised, focused when the program is the active one. It has no task-bar entry of its own, yet it is no
+// transient of another window, so it is never minimised or hidden along with one. The window manager is asked
+// for a dialog without minimise, maximise or resize, and each later showing puts it where it was last. On X11
+// only; elsewhere showing is Qt's show and raise, and activation when the program is active.
 class NoticePlacement : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(NoticePlacement)
@@ -24,8 +24,10 @@ public:
     ~NoticePlacement() override;
 
     // Shows window (a notice or not) so that it is seen, also when it is
-    // already open: minimised, on another workspace or covered.
-    static void present(QWidget& window);
+    // already open: minimised, on another workspace or covered. It takes the
+    // focus when the program is the active one; otherwise the keyboard stays
+    // with the user's program and mainWindow asks for the user's attention.
+    static void present(QWidget& window, QWidget* mainWindow = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,15 +1,19 @@
 #include "tray_icon.h"
 
 #include "session_bus.h"
+#include "status_notifier_item.h"
+#include "tray_menu.h"
 #include "tray_pie.h"
 #include "x11.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolTip>
@@ -40,9 +44,7 @@ QWidget* xembedTrayWidget()
     return found != windows.end() ? *found : nullptr;
 }
 
-// Qt settles for the D-Bus tray or for XEmbed once, at its first look for a
-// tray, by whether a status-notifier host is there: asked the same here, just
-// before, so that each kind of tray is followed its own way only.
+// Whether a status-notifier tray shows items now.
 bool statusNotifierHostRegistered(const QDBusConnection& bus)
 {
     QDBusMessage get = QDBusMessage::createMethodCall(
@@ -80,6 +82,8 @@ void TrayIcon::setPicture(const QIcon& picture)
     picture_ = picture;
     if (icon_ != nullptr)
         icon_->setIcon(currentPicture());
+    else if (item_ != nullptr)
+        item_->setIcon(currentPicture());
     else
         show();
 }
@@ -88,6 +92,8 @@ void TrayIcon::setToolTip(const QString& text)
 {
     const QString previous = toolTip_;
     toolTip_ = text;
+    if (item_ != nullptr)
+        item_->setToolTip(text);
     if (icon_ == nullptr)
         return;
     icon_->setToolTip(text);
@@ -102,6 +108,8 @@ void TrayIcon::setProgress(std::optional<double> progress)
     remaining_ = remaining;
     if (icon_ != nullptr)
         icon_->setIcon(currentPicture());
+    if (item_ != nullptr)
+        item_->setIcon(currentPicture());
 }
 
 void TrayIcon::lookForTray()
@@ -110,15 +118,13 @@ void TrayIcon::lookForTray()
         looking_ = true;
         followTray();
     }
-    if (icon_ == nullptr)
-        available_ = QSystemTrayIcon::isSystemTrayAvailable();
-    show();
+    trayAppeared();
 }
 
 void TrayIcon::followTray()
 {
 #if QT_CONFIG(xcb)
-    // A tray host announces itself with a MANAGER message to the root window,
+    // An X tray announces itself with a MANAGER message to the root window,
     // which Qt already listens to (it has the structure events selected).
     if (xcb_connection_t* connection = x11::connection()) {
         const auto atoms =
@@ -128,16 +134,24 @@ void TrayIcon::followTray()
         qApp->installNativeEventFilter(this);
     }
 #endif
-    // A status-notifier tray takes its items through the watcher's name.
-    if (const std::optional<QDBusConnection> bus = SessionBus::connection()) {
+    // A status-notifier tray: its watcher's name comes (again), or a host
+    // tells the watcher it is there.
+    if (std::optional<QDBusConnection> bus = SessionBus::connection()) {
         watcher_ = new QDBusServiceWatcher(kStatusNotifierWatcher, *bus,
                                            QDBusServiceWatcher::WatchForRegistration, this);
         connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this, [this] {
-            if (dbusTray_)
-                again_->start();
+            if (item_ != nullptr)
+                item_->registerWithWatcher();
+            again_->start();
         });
-        dbusTray_ = statusNotifierHostRegistered(*bus);
+        bus->connect(kStatusNotifierWatcher, QStringLiteral("/StatusNotifierWatcher"), kStatusNotifierWatcher,
+                     QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(hostRegistered()));
     }
+}
+
+void TrayIcon::hostRegistered()
+{
+    again_->start();
 }
 
 bool TrayIcon::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/)
@@ -150,7 +164,7 @@ bool TrayIcon::nativeEventFilter(const QByteArray& eventType, void* message, qin
         return false;
     const auto* client = static_cast<const xcb_client_message_event_t*>(message);
     if (client->type == managerAtom_ && client->format == 32 && client->data.data32[1] == selectionAtom_ &&
-        !dbusTray_)
+        item_ == nullptr)
         again_->start(); // after Qt has taken the new tray in as well
 #else
     Q_UNUSED(eventType);
@@ -161,8 +175,28 @@ bool TrayIcon::nativeEventFilter(const QByteArray& eventType, void* message, qin
 
 void TrayIcon::trayAppeared()
 {
-    // Made anew: Qt docks an icon with a tray, or registers it with a
-    // watcher, only when it is shown.
+    const std::optional<QDBusConnection> bus = SessionBus::connection();
+    if (bus.has_value() && statusNotifierHostRegistered(*bus)) {
+        // The D-Bus tray, from now on: Qt's X icon gives way to the item.
+        delete icon_;
+        icon_ = nullptr;
+        if (item_ == nullptr && !picture_.isNull()) {
+            auto* menu = new TrayMenu({{QStringLiteral("表示"), [this] { bringUpWindow(); }},
+                                       {QStringLiteral("終了"), [this] { closeWindow(); }}},
+                                      nullptr);
+            item_ = new StatusNotifierItem(*bus, menu, this);
+            item_->setTitle(QStringLiteral("Kachirin"));
+            item_->setIcon(currentPicture());
+            item_->setToolTip(toolTip_);
+            connect(item_, &StatusNotifierItem::activated, this, &TrayIcon::bringUpWindow);
+            connect(item_, &StatusNotifierItem::menuAsked, this, &TrayIcon::showMenu);
+            item_->registerWithWatcher();
+        }
+        return;
+    }
+    if (item_ != nullptr)
+        return; // registered with the watcher; its host shows it when it comes back
+    // Made anew: Qt docks an icon with an X tray only when it is shown.
     delete icon_;
     icon_ = nullptr;
     available_ = QSystemTrayIcon::isSystemTrayAvailable();
@@ -171,12 +205,13 @@ void TrayIcon::trayAppeared()
 
 void TrayIcon::show()
 {
-    if (!looking_ || !available_ || icon_ != nullptr)
+    if (!looking_ || !available_ || icon_ != nullptr || item_ != nullptr)
         return;
     if (picture_.isNull())
         return; // a tray icon without a picture would only show an empty slot
     icon_ = new QSystemTrayIcon(currentPicture(), this);
     icon_->setToolTip(toolTip_);
+    icon_->setContextMenu(menu());
     connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
             bringUpWindow();
@@ -200,11 +235,32 @@ void TrayIcon::bringUpWindow()
     window_->activateWindow();
 }
 
+void TrayIcon::closeWindow()
+{
+    if (window_ != nullptr)
+        window_->close();
+}
+
+QMenu* TrayIcon::menu()
+{
+    if (menu_ == nullptr) {
+        menu_ = std::make_unique<QMenu>();
+        connect(menu_->addAction(QStringLiteral("表示")), &QAction::triggered, this,
+                &TrayIcon::bringUpWindow);
+        connect(menu_->addAction(QStringLiteral("終了")), &QAction::triggered, this, &TrayIcon::closeWindow);
+    }
+    return menu_.get();
+}
+
+void TrayIcon::showMenu(int x, int y)
+{
+    menu()->popup(QPoint(x, y));
+}
+
 void TrayIcon::followShownToolTip(const QString& previous)
 {
     // Qt's XEmbed icon shows its tooltip once, at the pointer's arrival, and
     // leaves it as it was: while it is up, it is shown again with the new text.
-    // A D-Bus tray reads the text itself.
     if (!QToolTip::isVisible() || QToolTip::text() != previous || previous == toolTip_)
         return;
     QWidget* widget = xembedTrayWidget();

@@ -7,18 +7,25 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QDBusServiceWatcher;
+class QMenu;
 class QSystemTrayIcon;
 class QTimer;
 
 namespace kachirin::desktop {
 
+class StatusNotifierItem;
+
 // The program's icon in the desktop's tray, where there is one: the dial as a
 // pie that empties while a preset runs, the application title as its tooltip,
-// and a click brings the main window up. It follows the tray: it comes up
-// when a tray host starts later and comes back when the host restarts.
+// a click brings the main window up, and its menu has 表示 (the same) and 終了
+// (closes the main window). It follows the tray: it comes up when a tray host
+// starts later and comes back when the host restarts. A status-notifier tray
+// (D-Bus) gets an item of the program's own, also when its host comes after
+// the program; an X tray (XEmbed) gets Qt's icon.
 class TrayIcon : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TrayIcon)
@@ -41,16 +48,24 @@ public:
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
+private Q_SLOTS:
+    void hostRegistered();
+
 private:
     void followTray();
     void trayAppeared();
     void show();
     [[nodiscard]] QIcon currentPicture() const;
     void bringUpWindow();
+    void closeWindow();
+    void showMenu(int x, int y);
+    [[nodiscard]] QMenu* menu();
     void followShownToolTip(const QString& previous);
 
     QPointer<QWidget> window_;
     QSystemTrayIcon* icon_ = nullptr;
+    StatusNotifierItem* item_ = nullptr;
+    std::unique_ptr<QMenu> menu_;
     QTimer* const again_;
     QDBusServiceWatcher* watcher_ = nullptr;
     QIcon picture_;
@@ -58,9 +73,6 @@ private:
     int remaining_ = -1;
     bool looking_ = false;
     bool available_ = false;
-    // Qt shows the icon through a D-Bus tray (else XEmbed): followed by the
-    // watcher's name, else by the X tray selection.
-    bool dbusTray_ = false;
     std::uint32_t managerAtom_ = 0;
     std::uint32_t selectionAtom_ = 0;
 };

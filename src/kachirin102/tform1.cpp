@@ -444,8 +444,9 @@ void TForm1::showTimeUpWindow()
 {
     if (timeUpWindow_.isNull())
         return;
-    // Seen at every expiry: brought back, to this workspace, raised and focused.
-    desktop::NoticePlacement::present(*timeUpWindow_);
+    // Seen at every expiry: brought back, to this workspace and raised; with
+    // the focus only when the user is in this program.
+    desktop::NoticePlacement::present(*timeUpWindow_, this);
 }
 
 void TForm1::playSound(const std::string& fileName)

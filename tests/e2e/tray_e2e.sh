@@ -199,4 +199,36 @@ start_host
 wait_until 60 icon_there || { tray_state; fail "the tray icon did not come back after $host restarted"; }
 echo "ok: the tray icon came back when $host restarted"
 kp_alive || fail "the program ended"
+
+# ---- the item's menu (D-Bus trays): 表示 brings the window up, 終了 ends the program
+if [ "$host" = xfce4-panel ]; then
+    item_service() {
+        dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+            org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+            string:RegisteredStatusNotifierItems | sed -n 's/.*string "\([^/]*\)\/.*"/\1/p' | head -n1
+    }
+    service=$(item_service)
+    menu_path=$(sni Menu | sed -n 's/.*object path "\(.*\)"/\1/p')
+    { [ -n "$menu_path" ] && [ "$menu_path" != / ]; } || fail "the item has no menu: $(sni Menu | tr '\n' ' ')"
+    menu_call() {
+        local method=$1
+        shift
+        dbus-send --session --print-reply --dest="$service" "$menu_path" "com.canonical.dbusmenu.$method" "$@"
+    }
+    layout=$(menu_call GetLayout int32:0 int32:-1 array:string:label)
+    labels=$(grep -o 'string "[^"]*"' <<<"$layout" | sed -n 's/string "\(.*\)"/\1/p' | grep -vx label | tr '\n' ' ')
+    [ "$labels" = "表示 終了 " ] || fail "the menu holds '$labels', not 表示 and 終了"
+    echo "ok: the item's menu: $labels"
+    xdotool windowminimize "$main"
+    wait_until 20 xs_is_unmapped "$main" || fail "the main window did not minimise"
+    menu_call Event int32:1 string:clicked variant:string: uint32:0 >/dev/null
+    wait_until 20 xs_is_mapped "$main" || fail "表示 did not bring the main window up"
+    echo "ok: 表示 brought the minimised main window up"
+    menu_call Event int32:2 string:clicked variant:string: uint32:0 >/dev/null
+    wait_until 20 ended "$KP_PID" || fail "終了 did not end the program"
+    rc=0
+    wait "$KP_PID" || rc=$?
+    [ "$rc" -eq 0 ] || fail "終了 ended the program with exit code $rc"
+    echo "ok: 終了 ended the program with exit code 0"
+fi
 echo "tray ($host): all checks passed"

@@ -141,8 +141,9 @@ hidden_elsewhere() { hidden && [ "$(current_desktop)" = "$target" ]; }
 next_expiry ok_then_next_workspace hidden_elsewhere "hidden, then another workspace"
 notice_seen_after "hidden, then another workspace"
 
-# 7. Covered by another window that is above too, and focused: the notice
-# comes back on top of it, with the focus.
+# 7. Covered by another program's window that is above too, and focused: the
+# notice comes back on top of it, the keyboard stays with that program, and the
+# main window asks for attention.
 xlogo -geometry 500x400+390+200 >/dev/null 2>&1 &
 xs_track $!
 xlogo_window() { xdotool search --onlyvisible --class xlogo 2>/dev/null | head -n1 | grep .; }
@@ -162,9 +163,18 @@ next_expiry cover_it covered "covered"
 on_top() {
     local c n
     c=$(stack_position "$cover") n=$(stack_position "$notice")
-    [ -n "$c" ] && [ -n "$n" ] && [ "$n" -gt "$c" ] && xs_focused_is "$notice"
+    [ -n "$c" ] && [ -n "$n" ] && [ "$n" -gt "$c" ]
 }
-wait_until 20 on_top || fail "covered: the notice did not come on top with the focus (stacking $(xs_stacking | tr '\n' ' '), focus $(xdotool getwindowfocus))"
+wait_until 20 on_top || fail "covered: the notice did not come on top (stacking $(xs_stacking | tr '\n' ' '))"
+# xfwm4 (focus-stealing prevention off, its default) gives the focus to any
+# window a client raises; the others leave it with the user's program.
+if [ "$wm" = xfwm4 ]; then
+    echo "covered: the focus is with $(xs_focused_is "$cover" && echo "the other program" || echo "the notice") (xfwm4's own choice)"
+else
+    xs_focused_is "$cover" || fail "covered: the notice took the focus from the other program (focus $(xdotool getwindowfocus))"
+    urgent() { xprop -id "$main" WM_HINTS | grep -q 'urgency hint bit is set'; }
+    urgent || fail "covered: the main window does not ask for attention ($(xprop -id "$main" WM_HINTS | tr '\n' ' '))"
+fi
 notice_seen_after "covered"
 kp_alive || { kp_show_log; fail "the program ended"; }
 echo "notice under $wm: all checks passed"
