@@ -58,6 +58,16 @@ void TForm2::setVisible(bool visible)
     }
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+    // Screen readers read an alert when it becomes the focus, which a notice
+    // already up with the keyboard does not become again. It is told as the
+    // focus once more, the alert and its text in turn (a screen reader reads
+    // a focus only when it changed); the keyboard stays where it is, on OK.
+    if (wasVisible && isActiveWindow()) {
+        QWidget* told = toldAlert_ ? static_cast<QWidget*>(Label1) : this;
+        toldAlert_ = !toldAlert_;
+        QAccessibleEvent focus(told, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 } // namespace kachirin::kachirin102m

@@ -204,6 +204,17 @@ void TForm2Test::alertAtEachShowing()
         bringUp(window);
         QCOMPARE(count(QAccessible::ObjectShow), 1); // by Qt the first time, by the notice while it is up
         QCOMPARE(count(QAccessible::Alert), 1);
+        // Up with the keyboard already, it is told as the focus again, for a
+        // screen reader to read it; the keyboard stays on OK.
+        const auto toldFocus =
+            std::count_if(accessibilityEvents.begin(), accessibilityEvents.end(), [&](auto told) {
+                return told.second == QAccessible::Focus &&
+                       (told.first == &window || told.first == window.Label1);
+            });
+        QCOMPARE(toldFocus, expiry == 0 ? 0 : 1);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(window.Button1->hasFocus());
+        accessibilityEvents.clear();
     }
     accessibilityEvents.clear();
     window.Button1->click();
