@@ -169,14 +169,17 @@ typing_across_expiry() {
         "the main window urgent"
 }
 
+# The user was in the program last (its call for attention, if any, is over),
+# closed the notice, and went to the reader.
 to_reader() {
-    kp_close_notice
+    kp_close_to_main
     xs_activate "$reader" "the key reader"
 }
 closed_reader_focused() { xs_is_unmapped "$notice" && xs_focused_is "$reader"; }
 typing_notice_closed() {
     kp_between_expiries to_reader closed_reader_focused "typing, the notice closed before" "$notice"
-    ! xs_urgent "$main" || fail "the main window asks for attention before any expiry while another program works"
+    ! xs_urgent "$main" || fail "the main window asks for attention before the expiry, though the user was in it" \
+        "last ($(xprop -id "$main" WM_HINTS _NET_WM_STATE | tr '\n' ' '))"
     typing_across_expiry "typing, the notice closed before"
 }
 xs_check "keys kept, the notice closed before" typing_notice_closed
@@ -238,12 +241,16 @@ quiet_desktop() {
 xs_check "the desktop's log while counting" quiet_desktop
 
 # ---- the tray item's menu: 表示 brings the main window up, 終了 ends the program
-main_up() { xs_is_mapped "$main" && ! xs_has_state "$main" HIDDEN && xs_focused_is "$main"; }
+main_iconic() { [ "$(xs_wm_state "$main")" = Iconic ]; }
+main_up() {
+    xs_is_mapped "$main" && [ "$(xs_wm_state "$main")" = Normal ] && ! xs_has_state "$main" HIDDEN &&
+        xs_focused_is "$main"
+}
 tray_menu() {
     local service path menu layout labels show quit
     read -r service path <<<"$(sni_item_of "$KP_PID")"
     menu=$(dbus-send --session --print-reply --dest="$service" "$path" org.freedesktop.DBus.Properties.Get \
-        string:org.kde.StatusNotifierItem string:Menu 2>/dev/null | sed -n 's/.*object path "\(.*\)"/\1/p')
+        string:org.kde.StatusNotifierItem string:Menu 2>/dev/null | sed -n 's/.*object path "\(.*\)"/\1/p' || true)
     # (Qt's own item gives /NO_DBUSMENU when it has none.)
     case $menu in "" | / | /NO_DBUSMENU) fail "the tray item has no menu (Menu: '$menu')" ;; esac
     layout=$(gdbus call --session --dest "$service" --object-path "$menu" \
@@ -258,7 +265,8 @@ tray_menu() {
             -- "$1" clicked '<int32 0>' 0 >/dev/null || fail "Event clicked on menu item $1 failed"
     }
     xdotool windowminimize "$main"
-    wait_until 20 xs_is_unmapped "$main" || fail "the main window did not minimise"
+    # (compositing window managers leave a minimised window mapped)
+    wait_until 20 main_iconic || fail "the main window did not minimise ($(xs_describe "$main"))"
     click "$show"
     wait_until 20 main_up || fail "表示 did not bring the main window up, focused ($(xs_describe "$main"))"
     echo "ok: 表示 brought the minimised main window up, focused"

@@ -399,11 +399,13 @@ sni_host_registered() { sni_watcher_get IsStatusNotifierHostRegistered | grep -q
 
 # sni_item_of PID: "SERVICE PATH" of the item that process registered with
 # the watcher; false while there is none. Watchers list an item as
-# SERVICE/PATH (kded's) or SERVICE@/PATH (GNOME's AppIndicator extension).
+# SERVICE/PATH (kded's) or SERVICE@/PATH (GNOME's AppIndicator extension), or
+# SERVICE alone for the usual path, /StatusNotifierItem.
 sni_item_of() {
     local entry service path
     while read -r entry; do
         entry=${entry/@\//\/}
+        [[ $entry == */* ]] || entry=$entry/StatusNotifierItem
         service=${entry%%/*} path=/${entry#*/}
         [ "$(bus_pid_of "$service")" = "$1" ] && { echo "$service $path"; return 0; }
     done < <(sni_watcher_get RegisteredStatusNotifierItems | sed -n 's/.*string "\(.*\)"/\1/p')
