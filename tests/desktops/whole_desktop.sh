@@ -75,15 +75,24 @@ dragged_in_place() {
     read -r fx fy fw _ <<<"$(xs_frame "$notice")"
     read -r _ cy _ <<<"$(xs_geometry "$notice")"
     [ $((cy - fy)) -gt 8 ] || fail "the notice has no title bar to drag ($(xs_frame "$notice"))"
-    gx=$((fx + fw / 2)) gy=$(((fy + cy) / 2))
-    xdotool mousemove "$gx" "$gy"
-    sleep 0.3
-    xdotool mousedown 1
-    for step in 1 2 3 4 5 6 7 8 9 10; do
-        xdotool mousemove "$((gx + dx * step / 10))" "$((gy + dy * step / 10))"
-        sleep 0.05
-    done
-    xdotool mouseup 1
+    if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+        # On Wayland the compositor moves windows, and XTEST's pointer stays
+        # inside XWayland: the move is asked of the window manager as a pager
+        # asks it for the user (static gravity: where the client area goes).
+        local gx gy
+        read -r gx gy _ <<<"$(xs_geometry "$notice")"
+        wmctrl -i -r "$notice" -e "10,$((gx + dx)),$((gy + dy)),-1,-1"
+    else
+        gx=$((fx + fw / 2)) gy=$(((fy + cy) / 2))
+        xdotool mousemove "$gx" "$gy"
+        sleep 0.3
+        xdotool mousedown 1
+        for step in 1 2 3 4 5 6 7 8 9 10; do
+            xdotool mousemove "$((gx + dx * step / 10))" "$((gy + dy * step / 10))"
+            sleep 0.05
+        done
+        xdotool mouseup 1
+    fi
     drag_to="$((fx + dx)) $((fy + dy))"
     wait_until 10 dragged || fail "the drag did not move the notice by $dx,$dy from $fx $fy: it is at $(kp_place "$notice")"
     xdotool mousemove 1100 100

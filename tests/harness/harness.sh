@@ -228,7 +228,17 @@ xs_net_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
 xs_has_state() { xs_net_state "$1" | grep -q "_NET_WM_STATE_$2\b"; }
 xs_wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/^[[:space:]]*window state: //p'; }
 xs_desktop_of() { xprop -id "$1" _NET_WM_DESKTOP 2>/dev/null | sed -n 's/.*= //p'; }
-xs_current_desktop() { xprop -root _NET_CURRENT_DESKTOP | sed -n 's/.*= //p'; }
+# mutter on Wayland publishes no current workspace to X11 programs: there it
+# is the workspace of the active window.
+xs_current_desktop() {
+    local d active
+    d=$(xprop -root _NET_CURRENT_DESKTOP | sed -n 's/.*= //p')
+    if [ -z "$d" ]; then
+        active=$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p')
+        [ -z "$active" ] || [ "$((active))" = 0 ] || d=$(xs_desktop_of "$active")
+    fi
+    echo "$d"
+}
 # xs_on_current_desktop WINDOW: on the workspace the user is on, or on all.
 xs_on_current_desktop() {
     local d
