@@ -928,8 +928,9 @@ wl_start() {
         need kwin_wayland Xwayland kded6 plasmashell dbus-update-activation-environment
         [ -d /usr/share/plasma/shells/org.kde.plasma.desktop ] ||
             fail "Plasma's desktop shell is missing (Debian package plasma-desktop)"
+        # (Plasma's menu, which KService finds the programs through, is plasma-applications.menu.)
         export XDG_CURRENT_DESKTOP=KDE XDG_SESSION_DESKTOP=KDE DESKTOP_SESSION=plasma KDE_FULL_SESSION=true \
-            KDE_SESSION_VERSION=6
+            KDE_SESSION_VERSION=6 XDG_MENU_PREFIX=plasma-
         bus_start --log "$XS_WM_LOG"
         # KWin starts the programs it is given with the session's variables,
         # XWayland's among them, once XWayland is up: one that writes them down.
