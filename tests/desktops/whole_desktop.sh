@@ -107,7 +107,7 @@ notice_on_screen() {
     local own=$XS_TMP/own.png screen=$XS_TMP/screen.png x y w h limit a b
     xs_snapshot "$notice" "$own"
     read -r x y w h <<<"$(xs_geometry "$notice")"
-    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$screen"
+    xs_screen_area "$screen" "$x" "$y" "$w" "$h"
     limit=$((w * h / 10))
     a=$(compare -metric AE -fuzz 15% "$own" "$screen" null: 2>&1 | awk '{ printf "%d", $1 }' || true)
     b=$(compare -metric AE -fuzz 15% "$reference" "$screen" null: 2>&1 | awk '{ printf "%d", $1 }' || true)

@@ -937,7 +937,8 @@ wl_start() {
         local envfile=$XS_TMP/kwin.env
         printf '#!/bin/sh\nenv >%s.part && mv %s.part %s\n' "$envfile" "$envfile" "$envfile" >"$XS_TMP/kwin-env.sh"
         chmod +x "$XS_TMP/kwin-env.sh"
-        kwin_wayland --virtual --xwayland --socket "$socket" --width 1280 --height 800 "$XS_TMP/kwin-env.sh" \
+        # The test reads the screen through KWin's screenshot service.
+        KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 kwin_wayland --virtual --xwayland --socket "$socket" --width 1280 --height 800 "$XS_TMP/kwin-env.sh" \
             >>"$XS_WM_LOG" 2>&1 &
         XS_WM_PID=$!
         xs_track $!
@@ -952,7 +953,7 @@ wl_start() {
         plasmashell --no-respawn >>"$XS_WM_LOG" 2>&1 &
         XS_SHELL_PID=$!
         xs_track "$XS_SHELL_PID"
-        XS_SHELL_NAME=org.kde.plasmashell
+        XS_SHELL_NAME=org.kde.plasmashell XS_SCREEN=kwin
         ;;
     gnome-shell)
         need gnome-shell Xwayland gsettings
@@ -971,7 +972,7 @@ wl_start() {
         gnome-shell --wayland --headless --virtual-monitor 1280x800 --wayland-display "$socket" >>"$XS_WM_LOG" 2>&1 &
         XS_SHELL_PID=$! XS_WM_PID=$!
         xs_track "$XS_SHELL_PID"
-        XS_SHELL_NAME=org.gnome.Shell
+        XS_SHELL_NAME=org.gnome.Shell XS_SCREEN=gnome
         # mutter names its XWayland display at start and writes its
         # authority file into the runtime folder.
         wait_until 60 grep -q 'Using public X11 display' "$XS_WM_LOG" ||
@@ -992,6 +993,20 @@ wl_start() {
             "tray host: $(sni_host_registered && echo up || echo down))"
     }
     kill -0 "$XS_SHELL_PID" 2>/dev/null || fail "$desk ended at start-up"
+}
+
+# xs_screen_area FILE.png X Y WIDTH HEIGHT: that part of the screen as the
+# user sees it: from the X server's root window, or on a Wayland desktop from
+# its compositor (screen_area.py).
+XS_SCREEN=x11
+xs_screen_area() {
+    local out=$1 x=$2 y=$3 w=$4 h=$5
+    if [ "$XS_SCREEN" = x11 ]; then
+        import -window root -crop "${w}x${h}+${x}+${y}" +repage "$out"
+    else
+        python3 "$(dirname "${BASH_SOURCE[0]}")/screen_area.py" "$XS_SCREEN" "$x" "$y" "$w" "$h" "$out" ||
+            fail "the $XS_SCREEN compositor gave no picture of the screen"
+    fi
 }
 
 # wl_export_from FILE: DISPLAY, and XAUTHORITY where there is one, as env
