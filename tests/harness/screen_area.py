@@ -43,11 +43,19 @@ def drain():
             data.extend(chunk)
 
 
-reader = threading.Thread(target=drain)
+reader = threading.Thread(target=drain, daemon=True)
 reader.start()
-fds = Gio.UnixFDList.new_from_array([write_end])
-result = call("org.kde.KWin.ScreenShot2", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2", "CaptureArea",
-              GLib.Variant("(iiuua{sv}h)", (x, y, w, h, {}, 0)), GLib.VariantType("(a{sv})"), fds).unpack()[0]
+fds = Gio.UnixFDList.new_from_array([write_end])  # the list owns the write end from here
+try:
+    result = call("org.kde.KWin.ScreenShot2", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2",
+                  "CaptureArea", GLib.Variant("(iiuua{sv}h)", (x, y, w, h, {}, 0)), GLib.VariantType("(a{sv})"),
+                  fds).unpack()[0]
+except GLib.Error as e:
+    # KWin offers it with OpenGL compositing only: on a machine without a
+    # GPU it composites with QPainter and has no screenshot service.
+    sys.exit("KWin's screenshot service did not answer (%s)" % e.message)
+finally:
+    fds = None  # closes the write end: the reader sees the end of the data
 reader.join(20)
 width, height, stride = result["width"], result["height"], result["stride"]
 # QImage's 32-bit formats, little-endian: blue, green, red, alpha in each pixel.
