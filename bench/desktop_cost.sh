@@ -23,7 +23,7 @@ sleep 10
 
 # run_ns PID: the time its threads have run, in nanoseconds (schedstat: finer
 # than the 10 ms of stat's ticks).
-run_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d\n", n }'; }
+run_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f\n", n }'; }
 
 # sample PHASE PID...: SECONDS of the bus, the log and the processes' time.
 # The bus is captured as pcap, whose time stamps tell bench/run which
@@ -49,7 +49,8 @@ sample() {
     done
     sleep 0.5
     stop_pid "$monitor"
-    tail -n +"$((lines0 + 1))" "$XS_WM_LOG" >"$out/$phase.log"
+    # (less the bus's notes of the monitors' own comings and goings)
+    tail -n +"$((lines0 + 1))" "$XS_WM_LOG" | grep -v 'Monitoring connection' >"$out/$phase.log" || true
     {
         echo "$phase from $t0"
         echo "$phase to $t1"
