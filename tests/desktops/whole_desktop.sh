@@ -184,25 +184,28 @@ typing_notice_closed() {
 }
 xs_check "keys kept, the notice closed before" typing_notice_closed
 
+# The user comes back to the program: the call for attention ends.
+not_urgent() { ! xs_urgent "$main"; }
+attention_ends() {
+    xs_activate "$main" "the main window"
+    wait_until 10 not_urgent ||
+        fail "the main window still asks for attention once active ($(xprop -id "$main" WM_HINTS _NET_WM_STATE | tr '\n' ' '))"
+    echo "ok: the main window no longer asks for attention once the user is back in it"
+}
+xs_check "attention until the user comes back" attention_ends
+
+# From the main window, the notice still open, to the reader raised over it.
 over_notice() {
     xs_is_mapped "$notice" || wait_until 20 xs_is_mapped "$notice"
+    xs_activate "$main" "the main window"
     xs_activate "$reader" "the key reader"
 }
-covered() { xs_is_mapped "$notice" && xs_above "$reader" "$notice" && xs_focused_is "$reader"; }
+covered() { xs_is_mapped "$notice" && xs_above "$reader" "$notice" && xs_focused_is "$reader" && not_urgent; }
 typing_notice_open() {
     kp_between_expiries over_notice covered "typing, the notice still open" "$notice"
     typing_across_expiry "typing, the notice still open"
 }
 xs_check "keys kept, the notice still open" typing_notice_open
-
-# The user comes back to the program: the call for attention ends.
-not_urgent() { ! xs_urgent "$main"; }
-attention_ends() {
-    xs_activate "$main" "the main window"
-    wait_until 10 not_urgent || fail "the main window still asks for attention once active"
-    echo "ok: the main window no longer asks for attention once the user is back in it"
-}
-xs_check "attention until the user comes back" attention_ends
 
 # ---- launcher-entry progress on the bus: 設定① of 5 s rises by fifths
 launcher_updates() { # one line per Update signal: "URI PROGRESS VISIBLE"
