@@ -10,16 +10,20 @@
 #   waiting       wait_until SECONDS COMMAND... (a shell function runs in this
 #                 shell), xs_find_window, xs_activate (the focus), xs_spy
 #                 (xprop -spy)
-#   X session     xs_start [WxH] [openbox|xfwm4|mutter|gnome-shell|plasma|none],
-#                 xs_prop,
-#                 xs_keys, xs_type, xs_geometry, xs_stacking, xs_snapshot...
-#   session bus   bus_start [VAR=VALUE...]
+#   X session     xs_start [WxH] [WM]: WM openbox, xfwm4, mutter, none, or a
+#                 whole desktop, gnome-shell or plasma (desk_start, with
+#                 desk_install first); xs_prop, xs_keys, xs_type, xs_geometry,
+#                 xs_stacking, xs_above, xs_seen, xs_urgent, xs_snapshot...
+#   session bus   bus_start [--log FILE] [VAR=VALUE...], bus_has_name,
+#                 bus_pid_of; status-notifier items: sni_item_of PID
 #   sound server  ss_start, ss_server_down, ss_server_up, ss_mark, ss_heard,
 #                 ss_streams_of...
 #   accessibility a11y_start
 #   the program   kp_open, kp_title, kp_start, kp_wait_main, kp_stop,
 #                 kp_type_presets FIELD=VALUE..., kp_start_preset1
-# The bench and the soak have the same in Python: harness.py beside this file.
+#   expiries      kp_watch_expiries, kp_next_expiry, kp_showings_in_place
+# The bench and the soak have the same in Python (harness.py beside this
+# file), but for the whole desktops, which the bench starts through this one.
 
 set -euo pipefail
 
