@@ -1,10 +1,12 @@
 #include "tform2.h"
 
 #include "desktop/notice_placement.h"
+#include "widgets/announcement.h"
 #include "widgets/centring.h"
 #include "widgets/fonts.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -26,6 +28,8 @@ TForm2::TForm2(QWidget* parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     // A notice: no task-bar entry of its own, no minimise, maximise or resize.
     new desktop::NoticePlacement(*this);
+    // Its words for screen readers at a showing that does not make it the focus.
+    new widgets::Announcement(*this, Label1->text());
 
     Label1->move(32, 16);
     Label1->adjustSize();
@@ -58,16 +62,12 @@ void TForm2::setVisible(bool visible)
     }
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
-    // Screen readers read an alert when it becomes the focus, which a notice
-    // already up with the keyboard does not become again. It is told as the
-    // focus once more, the alert and its text in turn (a screen reader reads
-    // a focus only when it changed); the keyboard stays where it is, on OK.
-    if (wasVisible && isActiveWindow()) {
-        QWidget* told = toldAlert_ ? static_cast<QWidget*>(Label1) : this;
-        toldAlert_ = !toldAlert_;
-        QAccessibleEvent focus(told, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
-    }
+    // Screen readers read an alert when it becomes the focus: a notice already
+    // up with the keyboard does not become it again, and one that comes up
+    // while the user works in another program does not take the keyboard.
+    // Then its words are told as a notification, read whatever has the focus.
+    if (isActiveWindow() || QGuiApplication::applicationState() != Qt::ApplicationActive)
+        findChild<widgets::Announcement*>(QString(), Qt::FindDirectChildrenOnly)->announce();
 }
 
 } // namespace kachirin::kachirin102m

@@ -31,10 +31,6 @@ public:
     // from the application quitting, is accepted, and for a window that is
     // not deleted on close that only hides it. Refusing it would also refuse
     // the closes by which QCoreApplication::quit() ends the program.
-
-private:
-    // Whether the alert itself was told last as the focus at a showing.
-    bool toldAlert_ = false;
 };
 
 } // namespace kachirin::kachirin102m

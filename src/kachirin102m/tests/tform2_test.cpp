@@ -1,6 +1,7 @@
 #include "desktop/notice_placement.h"
 #include "kachirin102m/tform2.h"
 #include "widgets/accessible_roles.h"
+#include "widgets/announcement.h"
 #include "widgets/fonts.h"
 
 #include <QAccessible>
@@ -199,19 +200,27 @@ void TForm2Test::alertAtEachShowing()
         return std::count(accessibilityEvents.begin(), accessibilityEvents.end(),
                           std::pair{static_cast<QObject*>(&window), type});
     };
+    // The program is the active one: the first showing takes the focus.
+    QWidget mainWindow;
+    mainWindow.show();
+    mainWindow.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
     for (int expiry = 0; expiry < 3; ++expiry) {
         accessibilityEvents.clear();
         bringUp(window);
         QCOMPARE(count(QAccessible::ObjectShow), 1); // by Qt the first time, by the notice while it is up
         QCOMPARE(count(QAccessible::Alert), 1);
-        // Up with the keyboard already, it is told as the focus again, for a
-        // screen reader to read it; the keyboard stays on OK.
-        const auto toldFocus =
-            std::count_if(accessibilityEvents.begin(), accessibilityEvents.end(), [&](auto told) {
-                return told.second == QAccessible::Focus &&
-                       (told.first == &window || told.first == window.Label1);
-            });
-        QCOMPARE(toldFocus, expiry == 0 ? 0 : 1);
+        // Up with the keyboard already, its words are told as a notification,
+        // for a screen reader to read them; the keyboard stays on OK.
+        auto* words = window.findChild<kachirin::widgets::Announcement*>();
+        QVERIFY(words != nullptr);
+        QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(words);
+        QCOMPARE(notification->role(), QAccessible::Notification);
+        QCOMPARE(notification->text(QAccessible::Name), window.Label1->text());
+        QCOMPARE(notification->parent()->object(), &window);
+        const auto told = std::count(accessibilityEvents.begin(), accessibilityEvents.end(),
+                                     std::pair{static_cast<QObject*>(words), QAccessible::ObjectShow});
+        QCOMPARE(told, expiry == 0 ? 0 : 1);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QVERIFY(window.Button1->hasFocus());
         accessibilityEvents.clear();
