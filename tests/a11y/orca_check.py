@@ -45,14 +45,11 @@ def keys(*names):
 
 
 def orca_key(name, times=1):
-    """NAME with Orca's modifier (Insert in the desktop layout) held, pressed TIMES in a row."""
-    subprocess.run(["xdotool", "keydown", "Insert"], check=True)
-    try:
-        for _ in range(times):
-            subprocess.run(["xdotool", "key", name], check=True)
-            time.sleep(0.1)
-    finally:
-        subprocess.run(["xdotool", "keyup", "Insert"], check=True)
+    """NAME with Orca's modifier (Insert in the desktop layout) held, pressed
+    TIMES in a row, in one run of xdotool: Orca counts the presses as one
+    double press only when they come close together."""
+    subprocess.run(["xdotool", "keydown", "Insert", "key", "--delay", "100", *[name] * times, "keyup", "Insert"],
+                   check=True)
 
 
 def type_text(text):
