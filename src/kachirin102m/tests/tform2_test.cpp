@@ -28,6 +28,8 @@ private slots:
     void minimisedComesBack();
     void centredAtFirstShowingOnly();
     void escapeLeavesItOpen();
+    void heldKeyDoesNotCloseIt_data();
+    void heldKeyDoesNotCloseIt();
     void closeRequestHides_data();
     void closeRequestHides();
     void quitWhileOpen();
@@ -130,6 +132,38 @@ void TForm2Test::escapeLeavesItOpen()
     QVERIFY(window.isVisible());
     // Enter presses the OK it has the focus on, as Space does.
     QTest::keyClick(window.Button1, Qt::Key_Return);
+    QVERIFY(!window.isVisible());
+}
+
+void TForm2Test::heldKeyDoesNotCloseIt_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+// A key that repeats into the notice as it comes up (held down, or stuck down
+// in the X server by a key sent to a window that closed before its release)
+// leaves it open; the user's next real press closes it.
+void TForm2Test::heldKeyDoesNotCloseIt()
+{
+    QFETCH(int, key);
+    TForm2 window;
+    bringUp(window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // The first press of a key held from before may come unmarked; the
+    // repeats after it are marked.
+    QKeyEvent first(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(window.Button1, &first);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(window.Button1, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(window.Button1, &release);
+    }
+    QVERIFY(window.isVisible());
+    QTest::keyClick(window.Button1, static_cast<Qt::Key>(key));
     QVERIFY(!window.isVisible());
 }
 
