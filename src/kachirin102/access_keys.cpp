@@ -4,9 +4,25 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <initializer_list>
 #include <utility>
 
 namespace kachirin::kachirin102 {
+
+namespace {
+
+// "START (&S)" reads "START": the letter in brackets is the key, which Qt
+// gives screen readers as the button's key binding ("Alt+S").
+QString withoutAccessKey(const QString& caption)
+{
+    static const QRegularExpression decoration(QStringLiteral("\\s*\\(&.\\)$"));
+    QString name = caption;
+    name.remove(decoration);
+    return name.remove(QLatin1Char('&'));
+}
+
+} // namespace
 
 AccessKeys::AccessKeys(QWidget& window, Targets targets, std::function<bool(const QWidget*)> inPresetField)
     : QObject(&window), window_(window), targets_(targets), inPresetField_(std::move(inPresetField))
@@ -15,6 +31,9 @@ AccessKeys::AccessKeys(QWidget& window, Targets targets, std::function<bool(cons
     const QList<QWidget*> children = window.findChildren<QWidget*>();
     for (QWidget* child : children)
         child->installEventFilter(this);
+    for (QAbstractButton* target : std::initializer_list<QAbstractButton*>{
+             targets_.start, targets_.stop, targets_.reset, targets_.clear, targets_.repeat})
+        target->setAccessibleName(withoutAccessKey(target->text()));
 }
 
 AccessKeys::~AccessKeys() = default;

@@ -15,7 +15,9 @@ namespace kachirin::kachirin102 {
 // RESET, C for CLEAR and P for REPEAT, with Alt, or alone where the focus is
 // not in a preset field (there a bare letter is typing). A key runs at once
 // and without moving the focus, so that a field being edited is read as it
-// stands; a hidden button's key does nothing.
+// stands; a hidden button's key does nothing. To screen readers each target
+// is named by its caption without the key ("START"), the key given as its
+// key binding.
 class AccessKeys : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AccessKeys)

@@ -7,6 +7,7 @@
 #include "desktop/desktop_presence.h"
 #include "desktop/notice_placement.h"
 #include "sound/sound.h"
+#include "widgets/accessible_roles.h"
 #include "widgets/centring.h"
 #include "widgets/error_box.h"
 #include "widgets/failure_box.h"
@@ -128,7 +129,7 @@ TForm1::TForm1(desktop::DesktopPresence& presence, QWidget* parent)
 
     GroupBox1->setFocusPolicy(Qt::TabFocus);
     RadioButton1->setChecked(true);
-    Button2->hide();
+    setButtonVisible(countdown::Button::Stop, false);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
     // The button face fills the panel; the display boxes keep their own black.
@@ -150,6 +151,10 @@ TForm1::TForm1(desktop::DesktopPresence& presence, QWidget* parent)
         fields_.at(static_cast<std::size_t>(field))->setAccessibleName(name);
         fields_.at(static_cast<std::size_t>(field))->editor()->setAccessibleName(name);
     }
+    // The tab stop of its own says what it holds.
+    GroupBox1->setAccessibleName(QStringLiteral("設定①～③"));
+    // The remaining time as the window's status bar, read as one phrase.
+    widgets::exposeAsStatusBar(*Panel1);
     updateAccessibleTime();
 
     // A failure in a handler ends that handler and shows the failure box.
@@ -237,9 +242,6 @@ void TForm1::updateAccessibleTime()
     const QString hours = Label5->text() + QStringLiteral("時間");
     const QString minutes = Label6->text() + QStringLiteral("分");
     const QString seconds = Label7->text() + QStringLiteral("秒");
-    Label5->setAccessibleName(hours);
-    Label6->setAccessibleName(minutes);
-    Label7->setAccessibleName(seconds);
     Panel1->setAccessibleName(QStringLiteral("残り ") + hours + QLatin1Char(' ') + minutes +
                               QLatin1Char(' ') + seconds);
 }
@@ -388,7 +390,16 @@ void TForm1::setButtonVisible(countdown::Button which, bool visible)
     QPushButton* target = button(which);
     if (target->isHidden() == !visible)
         return;
+    // Hidden, it is also disabled and no default: a screen reader that saw
+    // it as Enter's default while it had the focus (Qt does not tell when
+    // that ends) would name it as the window's default button.
+    if (visible)
+        target->setEnabled(true);
     target->setVisible(visible);
+    if (!visible) {
+        target->setDefault(false);
+        target->setEnabled(false);
+    }
 }
 
 bool TForm1::timerOn() const

@@ -31,6 +31,13 @@ public:
     // from the application quitting, is accepted, and for a window that is
     // not deleted on close that only hides it. Refusing it would also refuse
     // the closes by which QCoreApplication::quit() ends the program.
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // A Return or Enter went down on OK since the notice came.
+    bool returnPressed_ = false;
 };
 
 } // namespace kachirin::kachirin102m

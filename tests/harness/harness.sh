@@ -288,6 +288,39 @@ xs_stacking() {
         while read -r id; do [ -n "$id" ] && printf '%d\n' "$id"; done
 }
 
+# xs_close_request WINDOW: the close a window manager sends (WM_DELETE_WINDOW),
+# also where the window asks to have no close box.
+xs_close_request() {
+    xs_have_window "${1:-}" || fail "xs_close_request: no window"
+    /usr/bin/python3 - "$1" <<'PY'
+import ctypes
+import sys
+
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+window = int(sys.argv[1], 0)
+event = ClientMessage(type=33, display=display, window=window,
+                      message_type=x.XInternAtom(display, b"WM_PROTOCOLS", 0), format=32)
+event.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+x.XCloseDisplay(display)
+PY
+}
+
 # xs_keys KEY...: typed into whatever has the focus, one at a time.
 xs_keys() { xdotool key --delay 80 "$@"; }
 # xs_type TEXT: typed into whatever has the focus.

@@ -5,9 +5,12 @@
 #include "kachirin102m/tform2.h"
 #include "tests/support/application_title.h"
 #include "tests/support/box_watcher.h"
+#include "widgets/accessible_roles.h"
 #include "widgets/fonts.h"
 #include "widgets/spin_edit.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -54,6 +57,10 @@ private slots:
     void setOneMessage();
     void failingStartShowsFailureBox();
     void accessibleNames();
+    void buttonsReadWithoutAccessKey_data();
+    void buttonsReadWithoutAccessKey();
+    void displayIsOneStatusBar();
+    void hiddenButtonIsNoDefault();
     void closingMainWindowEndsLoop();
 
 private:
@@ -491,7 +498,100 @@ void TForm1Test::accessibleNames()
     QCOMPARE(form_->Panel1->accessibleName(), QStringLiteral("残り 0時間 00分 00秒"));
     kachirin::countdown::writeDisplay(*form_, {0, 4, 59});
     QCOMPARE(form_->Panel1->accessibleName(), QStringLiteral("残り 0時間 04分 59秒"));
-    QCOMPARE(form_->Label6->accessibleName(), QStringLiteral("04分"));
+    QCOMPARE(form_->GroupBox1->accessibleName(), QStringLiteral("設定①～③"));
+}
+
+void TForm1Test::buttonsReadWithoutAccessKey_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("keyBinding");
+    QTest::addColumn<bool>("running");
+    QTest::newRow("START") << "Button1"
+                           << "START"
+                           << "Alt+S" << false;
+    QTest::newRow("STOP") << "Button2"
+                          << "STOP"
+                          << "Alt+S" << true;
+    QTest::newRow("RESET") << "Button3"
+                           << "RESET"
+                           << "Alt+R" << false;
+    QTest::newRow("CLEAR") << "Button4"
+                           << "CLEAR"
+                           << "Alt+C" << false;
+    QTest::newRow("REPEAT") << "CheckBox1"
+                            << "REPEAT"
+                            << "Alt+P" << false;
+}
+
+void TForm1Test::buttonsReadWithoutAccessKey()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+    QFETCH(QString, keyBinding);
+    QFETCH(bool, running);
+    kachirin::widgets::installAccessibility();
+    if (running) {
+        typeInto(form_->SpinEdit3, QStringLiteral("30"));
+        form_->Button1Click();
+    }
+    auto* widget = form_->findChild<QAbstractButton*>(button);
+    QVERIFY(widget != nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    // The caption on the screen keeps its underlined letter.
+    QVERIFY(widget->text().contains(QLatin1Char('&')));
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    QVERIFY(actions != nullptr && !actions->actionNames().isEmpty());
+    QCOMPARE(actions->keyBindingsForAction(actions->actionNames().constFirst()), QStringList{keyBinding});
+}
+
+void TForm1Test::displayIsOneStatusBar()
+{
+    kachirin::widgets::installAccessibility();
+    showAndActivate();
+    QAccessibleInterface* display = QAccessible::queryAccessibleInterface(form_->Panel1);
+    QCOMPARE(display->role(), QAccessible::StatusBar);
+    QCOMPARE(display->childCount(), 0);
+    QCOMPARE(display->text(QAccessible::Name), QStringLiteral("残り 0時間 00分 00秒"));
+    kachirin::countdown::writeDisplay(*form_, {1, 2, 3});
+    QCOMPARE(display->text(QAccessible::Name), QStringLiteral("残り 1時間 02分 03秒"));
+    // A child of the window, found where a screen reader looks for it.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    QVERIFY(window->indexOfChild(display) >= 0);
+    QCOMPARE(display->parent()->object(), form_.get());
+    // Its labels are read only through it.
+    for (QLabel* label : {form_->Label5, form_->Label8, form_->Label11})
+        QVERIFY(label->accessibleName().isEmpty());
+}
+
+void TForm1Test::hiddenButtonIsNoDefault()
+{
+    kachirin::widgets::installAccessibility();
+    showAndActivate();
+    const auto isDefault = [](QWidget* button) {
+        return QAccessible::queryAccessibleInterface(button)->state().defaultButton != 0;
+    };
+    typeInto(form_->SpinEdit3, QStringLiteral("30"));
+    // Each button was the focus once, Enter's default while it was.
+    for (QPushButton* button : {form_->Button1, form_->Button3, form_->Button4}) {
+        button->setFocus(Qt::TabFocusReason);
+        QVERIFY(isDefault(button));
+    }
+    form_->SpinEdit3->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form_->SpinEdit3->editor(), Qt::Key_S, Qt::AltModifier);
+    QVERIFY(form_->Timer1->isActive());
+    for (QPushButton* button : {form_->Button1, form_->Button3, form_->Button4}) {
+        QVERIFY(button->isHidden());
+        QVERIFY2(!isDefault(button), qPrintable(button->objectName()));
+        // What a screen reader recorded while it had the focus is passed over:
+        // a default button is only announced while it can be pressed.
+        QVERIFY(QAccessible::queryAccessibleInterface(button)->state().disabled);
+    }
+    QVERIFY(QAccessible::queryAccessibleInterface(form_->Button2)->state().disabled == 0);
+    // STOP, shown, becomes the default once it has the focus.
+    form_->Button2->setFocus(Qt::TabFocusReason);
+    QVERIFY(isDefault(form_->Button2));
 }
 
 void TForm1Test::closingMainWindowEndsLoop()
