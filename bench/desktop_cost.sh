@@ -11,7 +11,8 @@
 . "$(dirname "$0")/../tests/harness/harness.sh"
 kp_open "$1" "$2"
 desk=$3 entry=$4 seconds=$5 out=$6
-need dbus-monitor stdbuf
+need dbus-monitor stdbuf getconf
+hz=$(getconf CLK_TCK)
 mkdir -p "$out"
 figures=$out/figures.txt
 : >"$figures"
@@ -21,9 +22,15 @@ xs_start 1280x800 "$desk"
 # What the desktop does just after start-up is not its idle.
 sleep 10
 
-# run_ns PID: the time its threads have run, in nanoseconds (schedstat: finer
-# than the 10 ms of stat's ticks).
-run_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d\n", n }'; }
+# cpu_of PID: "NS TICKS": the time its live threads have run, in nanoseconds
+# (schedstat, fine, but a thread that ends takes its time away), and the
+# whole process's in clock ticks (stat, every thread's, in 10 ms steps).
+cpu_of() {
+    local ns ticks
+    ns=$(cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f", n }')
+    ticks=$(awk '{ sub(/.*\) /, ""); split($0, f, " "); print f[12] + f[13] }' "/proc/$1/stat" 2>/dev/null || echo 0)
+    echo "$ns $ticks"
+}
 
 # sample PHASE PID...: SECONDS of the bus, the log and the processes' time.
 # The bus is captured as pcap, whose time stamps tell bench/run which
@@ -37,19 +44,24 @@ sample() {
     xs_track "$monitor"
     sleep 1 # the monitor is in place
     lines0=$(wc -l <"$XS_WM_LOG")
-    for pid in "$@"; do before+=("$(run_ns "$pid")"); done
+    for pid in "$@"; do before+=("$(cpu_of "$pid")"); done
     t0=$(date +%s.%N)
     sleep "$seconds"
     t1=$(date +%s.%N)
     for pid in "$@"; do
-        awk -v n="$(run_ns "$pid")" -v o="${before[i]}" -v a="$t0" -v b="$t1" -v p="$phase" \
-            -v w="$(tr '\0' ' ' <"/proc/$pid/cmdline" | awk '{ sub(".*/", "", $1); print $1 }')" \
-            'BEGIN { printf "%s cpu_ms_per_s:%s %.3f\n", p, w, (n - o) / 1e6 / (b - a) }' >>"$figures"
+        awk -v now="$(cpu_of "$pid")" -v then="${before[i]}" -v hz="$hz" -v a="$t0" -v b="$t1" -v p="$phase" \
+            -v w="$(tr '\0' ' ' <"/proc/$pid/cmdline" | awk '{ sub(".*/", "", $1); print $1 }')" '
+            BEGIN {
+                split(now, n, " "); split(then, o, " ")
+                printf "%s cpu_ms_per_s:%s %.3f\n", p, w, (n[2] - o[2]) * 1000 / hz / (b - a)
+                printf "%s cpu_ms_per_s_schedstat:%s %.3f\n", p, w, (n[1] - o[1]) / 1e6 / (b - a)
+            }' >>"$figures"
         i=$((i + 1))
     done
     sleep 0.5
     stop_pid "$monitor"
-    tail -n +"$((lines0 + 1))" "$XS_WM_LOG" >"$out/$phase.log"
+    # (less the bus's notes of the monitors' own comings and goings)
+    tail -n +"$((lines0 + 1))" "$XS_WM_LOG" | grep -v 'Monitoring connection' >"$out/$phase.log" || true
     {
         echo "$phase from $t0"
         echo "$phase to $t1"

@@ -30,6 +30,7 @@ enum Atom : std::size_t {
     NetWmDesktop,
     NetCurrentDesktop,
     MotifWmHints,
+    NetRestackWindow,
     AtomCount
 };
 
@@ -41,6 +42,7 @@ constexpr std::array<const char*, AtomCount> kAtomNames{
     "_NET_WM_DESKTOP",
     "_NET_CURRENT_DESKTOP",
     "_MOTIF_WM_HINTS",
+    "_NET_RESTACK_WINDOW",
 };
 
 using Atoms = std::array<xcb_atom_t, AtomCount>;
@@ -96,6 +98,8 @@ void tellWindowManager(const X11Window& x, xcb_atom_t type, std::array<std::uint
 }
 
 constexpr std::uint32_t kSourceApplication = 1;
+// Requests on the user's behalf, as pagers and task bars make them.
+constexpr std::uint32_t kSourceTool = 2;
 constexpr std::uint32_t kStateAdd = 1;
 
 // Written to the withdrawn window just before it is mapped: the window
@@ -162,6 +166,15 @@ void bringBack(const X11Window& x)
     xcb_map_window(x.connection, x.window);
 }
 
+// Above every other window, for a program the user is not in: a plain raise
+// from such a program is taken by some (KWin) as a raise within the program
+// only, under the window the user works in, as they do for focus.
+void raiseOnUsersBehalf(const X11Window& x)
+{
+    constexpr std::uint32_t kAbove = 0; // XCB_STACK_MODE_ABOVE
+    tellWindowManager(x, x.atoms[NetRestackWindow], {kSourceTool, XCB_WINDOW_NONE, kAbove, 0, 0});
+}
+
 #endif
 
 } // namespace
@@ -214,6 +227,12 @@ void NoticePlacement::present(QWidget& window, QWidget* mainWindow)
             bringBack(*x);
 #endif
     window.raise();
+#if QT_CONFIG(xcb)
+    // The alarm the user set is to be seen whatever they are working in.
+    if (!programActive)
+        if (const auto x = x11WindowOf(window))
+            raiseOnUsersBehalf(*x);
+#endif
     if (programActive)
         window.activateWindow();
     else if (mainWindow != nullptr)

@@ -13,9 +13,10 @@ const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kItemPath = QStringLiteral("/StatusNotifierItem");
 const QString kMenuPath = QStringLiteral("/MenuBar");
 
-// The sizes sent: what panels draw (22) and a larger one for dense screens.
-// Each costs its pixels on the bus whenever a host reads the item again.
-const QList<int> kSentSizes{22, 32};
+// The size sent: what panels draw. Plasma reads the whole item again at each
+// change of the tooltip, once a second while counting, so every size sent
+// crosses the bus every second; hosts scale this one.
+const QList<int> kSentSizes{22};
 
 } // namespace
 

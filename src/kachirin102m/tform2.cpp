@@ -1,10 +1,13 @@
 #include "tform2.h"
 
 #include "desktop/notice_placement.h"
+#include "widgets/announcement.h"
 #include "widgets/centring.h"
 #include "widgets/fonts.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -26,18 +29,45 @@ TForm2::TForm2(QWidget* parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     // A notice: no task-bar entry of its own, no minimise, maximise or resize.
     new desktop::NoticePlacement(*this);
+    // Its words for screen readers at a showing that does not make it the focus.
+    new widgets::Announcement(*this, Label1->text());
 
     Label1->move(32, 16);
     Label1->adjustSize();
     Button1->setGeometry(32, 40, 89, 25);
     // Enter presses OK when it has the focus, as Space does.
     Button1->setAutoDefault(true);
+    Button1->installEventFilter(this);
     setFixedSize(153, 78);
 
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 }
 
 TForm2::~TForm2() = default;
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event)
+{
+    // Return and Enter press OK at their release, as Space does, and only
+    // after a press OK itself had. A key held down since before the notice
+    // came (or one the X server still holds down because its release went to
+    // a window that had closed, as a key sent to a window leaves it) repeats
+    // into whatever has the focus: that must not close the notice at its
+    // showing, before it is seen.
+    if (watched != Button1 || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return QWidget::eventFilter(watched, event);
+    if (key->isAutoRepeat())
+        return true;
+    if (event->type() == QEvent::KeyPress) {
+        returnPressed_ = true;
+    } else if (returnPressed_) {
+        returnPressed_ = false;
+        Button1->click();
+    }
+    return true;
+}
 
 void TForm2::Button1Click()
 {
@@ -47,6 +77,8 @@ void TForm2::Button1Click()
 void TForm2::setVisible(bool visible)
 {
     const bool wasVisible = isVisible();
+    if (visible && !wasVisible)
+        returnPressed_ = false;
     QWidget::setVisible(visible);
     if (!visible || !QAccessible::isActive())
         return;
@@ -58,16 +90,12 @@ void TForm2::setVisible(bool visible)
     }
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
-    // Screen readers read an alert when it becomes the focus, which a notice
-    // already up with the keyboard does not become again. It is told as the
-    // focus once more, the alert and its text in turn (a screen reader reads
-    // a focus only when it changed); the keyboard stays where it is, on OK.
-    if (wasVisible && isActiveWindow()) {
-        QWidget* told = toldAlert_ ? static_cast<QWidget*>(Label1) : this;
-        toldAlert_ = !toldAlert_;
-        QAccessibleEvent focus(told, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
-    }
+    // Screen readers read an alert when it becomes the focus: a notice already
+    // up with the keyboard does not become it again, and one that comes up
+    // while the user works in another program does not take the keyboard.
+    // Then its words are told as a notification, read whatever has the focus.
+    if (isActiveWindow() || QGuiApplication::applicationState() != Qt::ApplicationActive)
+        findChild<widgets::Announcement*>(QString(), Qt::FindDirectChildrenOnly)->announce();
 }
 
 } // namespace kachirin::kachirin102m

@@ -32,9 +32,12 @@ public:
     // not deleted on close that only hides it. Refusing it would also refuse
     // the closes by which QCoreApplication::quit() ends the program.
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    // Whether the alert itself was told last as the focus at a showing.
-    bool toldAlert_ = false;
+    // A Return or Enter went down on OK since the notice came.
+    bool returnPressed_ = false;
 };
 
 } // namespace kachirin::kachirin102m

@@ -1,8 +1,10 @@
 #include "accessible_roles.h"
 
+#include "accessible_announcement.h"
 #include "accessible_check_box.h"
 #include "accessible_spin_edit.h"
 #include "accessible_status_bar.h"
+#include "announcement.h"
 #include "spin_edit.h"
 
 #include <QAccessibleWidget>
@@ -20,6 +22,10 @@ constexpr const char* kStatusBarProperty = "kachirinStatusBar";
 // Asked by Qt for each class of an object, the most derived first.
 QAccessibleInterface* accessibleFor(const QString& className, QObject* object)
 {
+    if (auto* announcement = qobject_cast<Announcement*>(object))
+        return className == QLatin1String(Announcement::staticMetaObject.className())
+                   ? new AccessibleAnnouncement(announcement)
+                   : nullptr;
     if (object == nullptr || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);

@@ -4,7 +4,8 @@ would, with Orca running, and compares what Orca spoke (the "SPEECH OUTPUT"
 lines of its debug output) with what it must speak, step by step: the table
 STEPS below. Preset 1 runs 45 s, presets 2 and 3 run 5 and 6 s with REPEAT
 on, so that the notice comes up at the first expiry and again at two later
-ones while it is still open. Orca's echo of each key pressed (an utterance
+ones while it is still open; the expiry after those comes while the user
+works in another program (xlogo). Orca's echo of each key pressed (an utterance
 ending in a space, "tab ") is left out of the comparison."""
 
 import os
@@ -44,14 +45,11 @@ def keys(*names):
 
 
 def orca_key(name, times=1):
-    """NAME with Orca's modifier (Insert in the desktop layout) held, pressed TIMES in a row."""
-    subprocess.run(["xdotool", "keydown", "Insert"], check=True)
-    try:
-        for _ in range(times):
-            subprocess.run(["xdotool", "key", name], check=True)
-            time.sleep(0.1)
-    finally:
-        subprocess.run(["xdotool", "keyup", "Insert"], check=True)
+    """NAME with Orca's modifier (Insert in the desktop layout) held, pressed
+    TIMES in a row, in one run of xdotool: Orca counts the presses as one
+    double press only when they come close together."""
+    subprocess.run(["xdotool", "keydown", "Insert", "key", "--delay", "100", *[name] * times, "keyup", "Insert"],
+                   check=True)
 
 
 def type_text(text):
@@ -131,6 +129,31 @@ def focus_on_main(said):
     return None
 
 
+other_program = []  # the window of the program the user works in
+
+
+def work_elsewhere():
+    other_program.append(subprocess.Popen(["xlogo"], stderr=subprocess.DEVNULL))  # stopped at the end
+    deadline = time.monotonic() + 30
+    while True:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "xlogo"],
+                               capture_output=True, text=True, check=False).stdout.split()
+        if found:
+            break
+        if time.monotonic() > deadline:
+            fail("xlogo's window did not come up")
+        time.sleep(0.2)
+    other_program.append(found[0])
+    subprocess.run(["xdotool", "windowactivate", found[0]], check=False)
+
+
+def keyboard_stays_elsewhere(said):
+    focus = subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True, check=False)
+    if focus.stdout.strip() != other_program[1]:
+        return f"the keyboard went to window {focus.stdout.strip()}, not the other program's {other_program[1]}"
+    return None
+
+
 def wait(seconds):
     return lambda: time.sleep(seconds)
 
@@ -163,14 +186,28 @@ STEPS = [
     ("flat review: the current line (KP_Up)", lambda: keys("KP_Up"), [], one_line, None),
     ("flat review off (KP_Subtract)", lambda: keys("KP_Subtract"), [], None, None),
     ("first expiry", wait(0), ["alert Kachirin.", NOTICE_TEXT, "OK push button."], None, 60),
-    # The notice read again, its text in what is spoken ("時間になりました。 label.").
-    ("a later expiry, the notice left open", wait(0), [], None, 20),
-    ("another later expiry, the notice left open", wait(0), [], None, 20),
+    # The notice, already the focus, is read again as a notification.
+    ("a later expiry, the notice left open", wait(0), ["notification " + NOTICE_TEXT], None, 20),
+    ("another later expiry, the notice left open", wait(0), ["notification " + NOTICE_TEXT], None, 20),
     ("OK (Space)", lambda: keys("space"), [MAIN_TITLE + " frame.", "STOP push button."], focus_on_main, None),
+    # The next expiry, at the end of preset 1 again, while the user works in
+    # another program: the notice comes up without its keyboard, and is read.
+    ("work in another program (xlogo)", work_elsewhere, [], None, None),
+    ("an expiry while another program has the keyboard", wait(0), ["notification " + NOTICE_TEXT],
+     keyboard_stays_elsewhere, 70),
 ]
 
 
 def main():
+    try:
+        run_steps()
+    finally:
+        if other_program:
+            other_program[0].terminate()
+            other_program[0].wait()
+
+
+def run_steps():
     global said_at
     settle()
     print("| the user does | Orca speaks now |")

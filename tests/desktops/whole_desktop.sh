@@ -154,6 +154,15 @@ xs_spy -root "$active" _NET_ACTIVE_WINDOW
 keys=(a s d f space g h j Return k l semicolon a s d f space g h j Return k l semicolon)
 keys_read() { grep -c '^KeyPress event' "$keylog" || true; }
 
+# urgency_of WINDOW: how it asks for attention, as the window manager shows it.
+urgency_of() {
+    local flags forms=()
+    flags=$(xprop -id "$1" -f WM_HINTS 32c ' $0\n' WM_HINTS 2>/dev/null | awk '{ print $2 }')
+    if [ -n "$flags" ] && [ $((flags & 256)) -ne 0 ]; then forms+=("WM_HINTS urgency"); fi
+    if xs_has_state "$1" DEMANDS_ATTENTION; then forms+=("_NET_WM_STATE_DEMANDS_ATTENTION"); fi
+    echo "${forms[*]:-none}"
+}
+
 # typing_across_expiry WHAT: keys one every 250 ms into the reader, which has
 # the focus, for longer than an expiry's interval; then every key is there,
 # and the notice is up above the reader, on this workspace, never activated,
@@ -175,7 +184,7 @@ typing_across_expiry() {
     wait_until 10 xs_urgent "$main" ||
         fail "$what: the main window does not ask for attention ($(xprop -id "$main" WM_HINTS _NET_WM_STATE | tr '\n' ' '))"
     echo "ok: $what: all ${#keys[@]} keys reached the reader across an expiry; the notice above it, not focused;" \
-        "the main window urgent"
+        "the main window urgent ($(urgency_of "$main"))"
 }
 
 # The user was in the program last (its call for attention, if any, is over),
@@ -193,25 +202,28 @@ typing_notice_closed() {
 }
 xs_check "keys kept, the notice closed before" typing_notice_closed
 
+# The user comes back to the program: the call for attention ends.
+not_urgent() { ! xs_urgent "$main"; }
+attention_ends() {
+    xs_activate "$main" "the main window"
+    wait_until 10 not_urgent ||
+        fail "the main window still asks for attention once active ($(xprop -id "$main" WM_HINTS _NET_WM_STATE | tr '\n' ' '))"
+    echo "ok: the main window no longer asks for attention once the user is back in it"
+}
+xs_check "attention until the user comes back" attention_ends
+
+# From the main window, the notice still open, to the reader raised over it.
 over_notice() {
     xs_is_mapped "$notice" || wait_until 20 xs_is_mapped "$notice"
+    xs_activate "$main" "the main window"
     xs_activate "$reader" "the key reader"
 }
-covered() { xs_is_mapped "$notice" && xs_above "$reader" "$notice" && xs_focused_is "$reader"; }
+covered() { xs_is_mapped "$notice" && xs_above "$reader" "$notice" && xs_focused_is "$reader" && not_urgent; }
 typing_notice_open() {
     kp_between_expiries over_notice covered "typing, the notice still open" "$notice"
     typing_across_expiry "typing, the notice still open"
 }
 xs_check "keys kept, the notice still open" typing_notice_open
-
-# The user comes back to the program: the call for attention ends.
-not_urgent() { ! xs_urgent "$main"; }
-attention_ends() {
-    xs_activate "$main" "the main window"
-    wait_until 10 not_urgent || fail "the main window still asks for attention once active"
-    echo "ok: the main window no longer asks for attention once the user is back in it"
-}
-xs_check "attention until the user comes back" attention_ends
 
 # ---- launcher-entry progress on the bus: 設定① of 5 s rises by fifths
 launcher_updates() { # one line per Update signal: "URI PROGRESS VISIBLE"

@@ -10,18 +10,22 @@
 #   waiting       wait_until SECONDS COMMAND... (a shell function runs in this
 #                 shell), xs_find_window, xs_activate (the focus), xs_spy
 #                 (xprop -spy)
-#   X session     xs_start [WxH] [openbox|xfwm4|mutter|gnome-shell|plasma|none|
-#                 plasma-wayland|gnome-shell-wayland],
-#                 xs_prop,
-#                 xs_keys, xs_type, xs_geometry, xs_stacking, xs_snapshot...
-#   session bus   bus_start [VAR=VALUE...]
+#   X session     xs_start [WxH] [WM]: WM openbox, xfwm4, mutter, none, or a
+#                 whole desktop, gnome-shell or plasma (desk_start, with
+#                 desk_install first), plasma-wayland or gnome-shell-wayland
+#                 (wl_start); xs_prop, xs_keys, xs_type, xs_geometry,
+#                 xs_stacking, xs_above, xs_seen, xs_urgent, xs_snapshot...
+#   session bus   bus_start [--log FILE] [VAR=VALUE...], bus_has_name,
+#                 bus_pid_of; status-notifier items: sni_item_of PID
 #   sound server  ss_start, ss_server_down, ss_server_up, ss_mark, ss_heard,
 #                 ss_streams_of...
 #   accessibility a11y_start
 #   screen reader sr_start (speech-dispatcher and Orca), sr_spoken, sr_said
 #   the program   kp_open, kp_title, kp_start, kp_wait_main, kp_stop,
 #                 kp_type_presets FIELD=VALUE..., kp_start_preset1
-# The bench and the soak have the same in Python: harness.py beside this file.
+#   expiries      kp_watch_expiries, kp_next_expiry, kp_showings_in_place
+# The bench and the soak have the same in Python (harness.py beside this
+# file), but for the whole desktops, which the bench starts through this one.
 
 set -euo pipefail
 
@@ -306,6 +310,39 @@ xs_geometry() {
 xs_stacking() {
     xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*#//; s/,/ /g' | tr ' ' '\n' |
         while read -r id; do [ -n "$id" ] && printf '%d\n' "$id"; done
+}
+
+# xs_close_request WINDOW: the close a window manager sends (WM_DELETE_WINDOW),
+# also where the window asks to have no close box.
+xs_close_request() {
+    xs_have_window "${1:-}" || fail "xs_close_request: no window"
+    /usr/bin/python3 - "$1" <<'PY'
+import ctypes
+import sys
+
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+window = int(sys.argv[1], 0)
+event = ClientMessage(type=33, display=display, window=window,
+                      message_type=x.XInternAtom(display, b"WM_PROTOCOLS", 0), format=32)
+event.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+x.XCloseDisplay(display)
+PY
 }
 
 # xs_keys KEY...: typed into whatever has the focus, one at a time.

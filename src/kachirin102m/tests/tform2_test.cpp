@@ -1,6 +1,7 @@
 #include "desktop/notice_placement.h"
 #include "kachirin102m/tform2.h"
 #include "widgets/accessible_roles.h"
+#include "widgets/announcement.h"
 #include "widgets/fonts.h"
 
 #include <QAccessible>
@@ -27,6 +28,8 @@ private slots:
     void minimisedComesBack();
     void centredAtFirstShowingOnly();
     void escapeLeavesItOpen();
+    void heldKeyDoesNotCloseIt_data();
+    void heldKeyDoesNotCloseIt();
     void closeRequestHides_data();
     void closeRequestHides();
     void quitWhileOpen();
@@ -132,6 +135,38 @@ void TForm2Test::escapeLeavesItOpen()
     QVERIFY(!window.isVisible());
 }
 
+void TForm2Test::heldKeyDoesNotCloseIt_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+// A key that repeats into the notice as it comes up (held down, or stuck down
+// in the X server by a key sent to a window that closed before its release)
+// leaves it open; the user's next real press closes it.
+void TForm2Test::heldKeyDoesNotCloseIt()
+{
+    QFETCH(int, key);
+    TForm2 window;
+    bringUp(window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // The first press of a key held from before may come unmarked; the
+    // repeats after it are marked.
+    QKeyEvent first(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(window.Button1, &first);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(window.Button1, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(window.Button1, &release);
+    }
+    QVERIFY(window.isVisible());
+    QTest::keyClick(window.Button1, static_cast<Qt::Key>(key));
+    QVERIFY(!window.isVisible());
+}
+
 void TForm2Test::closeRequestHides_data()
 {
     QTest::addColumn<bool>("fromWindowSystem");
@@ -199,19 +234,27 @@ void TForm2Test::alertAtEachShowing()
         return std::count(accessibilityEvents.begin(), accessibilityEvents.end(),
                           std::pair{static_cast<QObject*>(&window), type});
     };
+    // The program is the active one: the first showing takes the focus.
+    QWidget mainWindow;
+    mainWindow.show();
+    mainWindow.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
     for (int expiry = 0; expiry < 3; ++expiry) {
         accessibilityEvents.clear();
         bringUp(window);
         QCOMPARE(count(QAccessible::ObjectShow), 1); // by Qt the first time, by the notice while it is up
         QCOMPARE(count(QAccessible::Alert), 1);
-        // Up with the keyboard already, it is told as the focus again, for a
-        // screen reader to read it; the keyboard stays on OK.
-        const auto toldFocus =
-            std::count_if(accessibilityEvents.begin(), accessibilityEvents.end(), [&](auto told) {
-                return told.second == QAccessible::Focus &&
-                       (told.first == &window || told.first == window.Label1);
-            });
-        QCOMPARE(toldFocus, expiry == 0 ? 0 : 1);
+        // Up with the keyboard already, its words are told as a notification,
+        // for a screen reader to read them; the keyboard stays on OK.
+        auto* words = window.findChild<kachirin::widgets::Announcement*>();
+        QVERIFY(words != nullptr);
+        QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(words);
+        QCOMPARE(notification->role(), QAccessible::Notification);
+        QCOMPARE(notification->text(QAccessible::Name), window.Label1->text());
+        QCOMPARE(notification->parent()->object(), &window);
+        const auto told = std::count(accessibilityEvents.begin(), accessibilityEvents.end(),
+                                     std::pair{static_cast<QObject*>(words), QAccessible::ObjectShow});
+        QCOMPARE(told, expiry == 0 ? 0 : 1);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QVERIFY(window.Button1->hasFocus());
         accessibilityEvents.clear();

@@ -1,0 +1,33 @@
+#include "announcement.h"
+
+#include <QAccessible>
+#include <QWidget>
+#include <utility>
+
+namespace kachirin::widgets {
+
+Announcement::Announcement(QWidget& window, QString text)
+    : QObject(&window), window_(window), text_(std::move(text))
+{}
+
+Announcement::~Announcement() = default;
+
+QWidget& Announcement::window() const
+{
+    return window_;
+}
+
+const QString& Announcement::text() const
+{
+    return text_;
+}
+
+void Announcement::announce()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+} // namespace kachirin::widgets
