@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -218,8 +219,13 @@ void NoticePlacement::present(QWidget& window, QWidget* mainWindow)
     // minimise the window again on its next change of state.
     if (window.isMinimized())
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    // Mapped with a user time of 0, which window managers take as "do not focus".
+    // Mapped with a user time of 0, which window managers take as "do not
+    // focus". Qt's xcb plugin reads this from the native window's property;
+    // the widget attribute does not reach it in every Qt.
     window.setAttribute(Qt::WA_ShowWithoutActivating, !programActive);
+    window.winId();
+    if (QWindow* native = window.windowHandle())
+        native->setProperty("_q_showWithoutActivating", !programActive);
     window.show();
 #if QT_CONFIG(xcb)
     if (wasOpen)
