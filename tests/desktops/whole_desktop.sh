@@ -107,7 +107,12 @@ notice_on_screen() {
     local own=$XS_TMP/own.png screen=$XS_TMP/screen.png x y w h limit a b
     xs_snapshot "$notice" "$own"
     read -r x y w h <<<"$(xs_geometry "$notice")"
-    xs_screen_area "$screen" "$x" "$y" "$w" "$h"
+    local rc=0
+    xs_screen_area "$screen" "$x" "$y" "$w" "$h" || rc=$?
+    if [ "$rc" -eq 3 ]; then
+        echo "not checked: $1: the notice drawn on screen ($desk shows no picture of its screen on this machine, which has no GPU)"
+        return 0
+    fi
     limit=$((w * h / 10))
     a=$(compare -metric AE -fuzz 15% "$own" "$screen" null: 2>&1 | awk '{ printf "%d", $1 }' || true)
     b=$(compare -metric AE -fuzz 15% "$reference" "$screen" null: 2>&1 | awk '{ printf "%d", $1 }' || true)

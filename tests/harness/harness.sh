@@ -1034,15 +1034,20 @@ wl_start() {
 
 # xs_screen_area FILE.png X Y WIDTH HEIGHT: that part of the screen as the
 # user sees it: from the X server's root window, or on a Wayland desktop from
-# its compositor (screen_area.py).
+# its compositor (screen_area.py). Returns 3 where the compositor offers no
+# picture of its screen at all (KWin composites with QPainter, without a GPU).
 XS_SCREEN=x11
 xs_screen_area() {
     local out=$1 x=$2 y=$3 w=$4 h=$5
     if [ "$XS_SCREEN" = x11 ]; then
         import -window root -crop "${w}x${h}+${x}+${y}" +repage "$out"
     else
-        python3 "$(dirname "${BASH_SOURCE[0]}")/screen_area.py" "$XS_SCREEN" "$x" "$y" "$w" "$h" "$out" ||
-            fail "the $XS_SCREEN compositor gave no picture of the screen"
+        local rc=0
+        python3 "$(dirname "${BASH_SOURCE[0]}")/screen_area.py" "$XS_SCREEN" "$x" "$y" "$w" "$h" "$out" || rc=$?
+        # 3: the compositor has no way to show its screen here (KWin without
+        # OpenGL); the caller says what it could not check.
+        [ "$rc" -ne 3 ] || return 3
+        [ "$rc" -eq 0 ] || fail "the $XS_SCREEN compositor gave no picture of the screen"
     fi
 }
 

@@ -53,7 +53,8 @@ try:
 except GLib.Error as e:
     # KWin offers it with OpenGL compositing only: on a machine without a
     # GPU it composites with QPainter and has no screenshot service.
-    sys.exit("KWin's screenshot service did not answer (%s)" % e.message)
+    print("KWin's screenshot service did not answer (%s)" % e.message, file=sys.stderr)
+    sys.exit(3)
 finally:
     fds = None  # closes the write end: the reader sees the end of the data
 reader.join(20)
