@@ -272,13 +272,22 @@ main_up() {
     xs_is_mapped "$main" && [ "$(xs_wm_state "$main")" = Normal ] && ! xs_has_state "$main" HIDDEN &&
         xs_focused_is "$main"
 }
-tray_menu() {
-    local service path menu layout labels show quit
-    read -r service path <<<"$(sni_item_of "$KP_PID")"
+# item_menu: "SERVICE PATH MENU" of the program's item, once the watcher lists
+# it and it answers (a loaded machine may take a while).
+item_menu() {
+    local service path menu
+    read -r service path <<<"$(sni_item_of "$KP_PID")" || return 1
     menu=$(dbus-send --session --print-reply --dest="$service" "$path" org.freedesktop.DBus.Properties.Get \
         string:org.kde.StatusNotifierItem string:Menu 2>/dev/null | sed -n 's/.*object path "\(.*\)"/\1/p' || true)
+    [ -n "$menu" ] && echo "$service $path $menu"
+}
+item_menu_read() { item_menu >/dev/null; }
+tray_menu() {
+    local service path menu layout labels show quit
+    wait_until 20 item_menu_read || fail "the tray item was not listed or did not answer (items: $(sni_watcher_get RegisteredStatusNotifierItems | tr '\n' ' '))"
+    read -r service path menu <<<"$(item_menu)"
     # (Qt's own item gives /NO_DBUSMENU when it has none.)
-    case $menu in "" | / | /NO_DBUSMENU) fail "the tray item has no menu (Menu: '$menu')" ;; esac
+    case $menu in / | /NO_DBUSMENU) fail "the tray item has no menu (Menu: '$menu')" ;; esac
     layout=$(gdbus call --session --dest "$service" --object-path "$menu" \
         --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]') || fail "GetLayout on the tray item's menu $menu failed"
     item_id() { grep -o "([0-9]*, {[^}]*'label': <'[^']*$1[^']*'>" <<<"$layout" | head -n1 | sed 's/^(\([0-9]*\),.*/\1/'; }
