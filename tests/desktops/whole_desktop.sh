@@ -231,16 +231,7 @@ typing_notice_open() {
 xs_check "keys kept, the notice still open" typing_notice_open
 
 # ---- launcher-entry progress on the bus: 設定① of 5 s rises by fifths
-launcher_updates() { # one line per Update signal: "URI PROGRESS VISIBLE"
-    awk '
-        /member=Update/ { if (n) print uri, p, v; n = 1; uri = ""; p = ""; v = ""; next }
-        n && /string "application:/ { gsub(/.*string "|"$/, ""); uri = $0 }
-        n && /string "progress"/ { want = "p"; next }
-        n && /string "progress-visible"/ { want = "v"; next }
-        n && want == "p" && /double/ { p = $NF; want = "" }
-        n && want == "v" && /boolean/ { v = $NF; want = "" }
-        END { if (n) print uri, p, v }' "$monitor"
-}
+launcher_updates() { bus_launcher_updates "$monitor"; }
 launcher_progress() {
     local uri=application://$app_id.desktop got
     got=$(launcher_updates | awk -v uri="$uri" '$1 == uri && $3 == "true" { print $2 }' | sort -u | tr '\n' ' ')

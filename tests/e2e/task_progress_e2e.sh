@@ -60,16 +60,7 @@ xs_track $!
 wait_until 20 grep -q 'NameAcquired' "$monitor" || fail "dbus-monitor did not start"
 
 # updates: one line per Update signal: "URI PROGRESS VISIBLE".
-updates() {
-    awk '
-        /member=Update/ { if (n) print uri, p, v; n = 1; uri = ""; p = ""; v = ""; next }
-        n && /string "application:/ { gsub(/.*string "|"$/, ""); uri = $0 }
-        n && /string "progress"/ { want = "p"; next }
-        n && /string "progress-visible"/ { want = "v"; next }
-        n && want == "p" && /double/ { p = $NF; want = "" }
-        n && want == "v" && /boolean/ { v = $NF; want = "" }
-        END { if (n) print uri, p, v }' "$monitor"
-}
+updates() { bus_launcher_updates "$monitor"; }
 
 kp_start "$program" "$chime" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS"
 main=$(kp_wait_main)

@@ -473,6 +473,16 @@ sni_item_of() {
 XS_SHELL_PID=
 XS_SHELL_NAME=
 desk_ready() { xs_wm_ready && bus_has_name "$XS_SHELL_NAME" && sni_host_registered; }
+# desk_wait_ready DESKTOP WM-LABEL: up to 2 minutes for desk_ready, else what
+# is missing, WM-LABEL naming the window manager's part.
+desk_wait_ready() {
+    wait_until 120 desk_ready || {
+        tail -n 40 "$XS_WM_LOG" >&2
+        fail "$1 did not start ($2: $(xs_wm_ready && echo up || echo down)," \
+            "$XS_SHELL_NAME: $(bus_has_name "$XS_SHELL_NAME" && echo up || echo down)," \
+            "tray host: $(sni_host_registered && echo up || echo down))"
+    }
+}
 desk_start() {
     local desk=$1
     shift
@@ -526,12 +536,7 @@ desk_start() {
         ;;
     *) fail "unknown desktop $desk" ;;
     esac
-    wait_until 120 desk_ready || {
-        tail -n 40 "$XS_WM_LOG" >&2
-        fail "$desk did not start (window manager: $(xs_wm_ready && echo up || echo down)," \
-            "$XS_SHELL_NAME: $(bus_has_name "$XS_SHELL_NAME" && echo up || echo down)," \
-            "tray host: $(sni_host_registered && echo up || echo down))"
-    }
+    desk_wait_ready "$desk" "window manager"
     kill -0 "$XS_SHELL_PID" 2>/dev/null || fail "$desk's shell ended at start-up"
     kill -0 "$XS_WM_PID" 2>/dev/null || fail "$desk's window manager ended at start-up"
 }
@@ -577,6 +582,19 @@ desk_install() {
     mkdir -p "$share/applications" "$share/icons/hicolor/scalable/apps"
     sed "s|^Exec=.*|Exec=$1|" "$2" >"$share/applications/$(basename "$2")"
     cp "$3" "$share/icons/hicolor/scalable/apps/"
+}
+
+# bus_launcher_updates FILE: the launcher-entry Update signals in what
+# dbus-monitor printed into FILE, a line each: "URI PROGRESS VISIBLE".
+bus_launcher_updates() {
+    awk '
+        /member=Update/ { if (n) print uri, p, v; n = 1; uri = ""; p = ""; v = ""; next }
+        n && /string "application:/ { gsub(/.*string "|"$/, ""); uri = $0 }
+        n && /string "progress"/ { want = "p"; next }
+        n && /string "progress-visible"/ { want = "v"; next }
+        n && want == "p" && /double/ { p = $NF; want = "" }
+        n && want == "v" && /boolean/ { v = $NF; want = "" }
+        END { if (n) print uri, p, v }' "$1"
 }
 
 # ---------------------------------------------------------------- sound server
@@ -1023,12 +1041,7 @@ wl_start() {
     *) fail "unknown Wayland desktop $desk" ;;
     esac
     # XWayland on demand: the first X client starts it, and mutter's X11 window manager with it.
-    wait_until 120 desk_ready || {
-        tail -n 40 "$XS_WM_LOG" >&2
-        fail "$desk did not start (X: $(xs_wm_ready && echo up || echo down)," \
-            "$XS_SHELL_NAME: $(bus_has_name "$XS_SHELL_NAME" && echo up || echo down)," \
-            "tray host: $(sni_host_registered && echo up || echo down))"
-    }
+    desk_wait_ready "$desk" X
     kill -0 "$XS_SHELL_PID" 2>/dev/null || fail "$desk ended at start-up"
 }
 
@@ -1067,12 +1080,13 @@ wl_export_from() {
 # sound server whose runtime folder that is (ss_start's), and Orca in a home
 # of its own (defaults, desktop keyboard layout, no tutorial hints), on the
 # accessibility bus of the current session bus, switched on before. What Orca
-# speaks is in its debug output, $SR_DEBUG (sr_spoken). Orca 48 waits for
+# speaks is in its debug output, $SR_DEBUG (sr_spoken); SR_PID is Orca's
+# process. Orca 48 waits for
 # speech-dispatcher at each key: without a sound server to play into, it
 # stalls the keyboard.
 sr_start() {
     local speech_runtime=$1
-    need orca speech-dispatcher python3
+    need orca speech-dispatcher /usr/bin/python3
     [ -x /usr/lib/speech-dispatcher-modules/sd_espeak-ng ] ||
         fail "speech-dispatcher's espeak-ng module is missing (Debian package speech-dispatcher-espeak-ng)"
     local launcher
@@ -1096,6 +1110,7 @@ sr_start() {
         "enableSpeech": true,
         "speechServerFactory": "orca.speechdispatcherfactory",
         "keyboardLayout": 1,
+        "orcaModifierKeys": ["Insert", "KP_Insert"],
         "enableTutorialMessages": false,
         "enableBraille": false,
         "profile": ["Default", "default"],
@@ -1110,8 +1125,9 @@ JSON
     SR_DEBUG=$XS_TMP/orca-debug.out
     HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache \
         XDG_RUNTIME_DIR=$speech_runtime GSETTINGS_BACKEND=memory \
-        python3 "$launcher" -u "$prefs" --debug-file "$SR_DEBUG" >"$XS_TMP/orca.log" 2>&1 &
-    xs_track $!
+        /usr/bin/python3 "$launcher" -u "$prefs" --debug-file "$SR_DEBUG" >"$XS_TMP/orca.log" 2>&1 &
+    SR_PID=$!
+    xs_track "$SR_PID"
     wait_until 90 sr_said 'Screen reader on.' ||
         { tail -n 40 "$XS_TMP/orca.log" >&2; fail "Orca did not say it is on"; }
 }
