@@ -269,18 +269,32 @@ class Recorder:
     that came after it in the same read."""
 
     def __init__(self, server, source, silence=0.5):
-        self.proc = server.session.spawn(["parec", "-d", source, "--raw", "--format=s16le", "--rate=%d" % RATE,
-                                          "--channels=1", "--latency-msec=5", "--process-time-msec=2"],
-                                         env=server.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, bufsize=0)
+        self.server = server
         self.onsets = []
         self.lock = threading.Lock()
         self.silence = int(silence * RATE)
         self.silent_run = self.silence  # as if silence came before
         self.odd = b""
+        self._record(source)
+
+        def recording():
+            if self.proc.poll() is not None:
+                # parec gave up on the source (a sink the server replaced as it
+                # settled): record the default sink's monitor as it is now.
+                self.thread.join()
+                self._record(server.sink() + ".monitor")
+                return False
+            return server.pactl("list", "short", "source-outputs").strip() != ""
+
+        server.session.wait_for(recording, 20, "parec does not record")
+
+    def _record(self, source):
+        self.proc = self.server.session.spawn(
+            ["parec", "-d", source, "--raw", "--format=s16le", "--rate=%d" % RATE, "--channels=1",
+             "--latency-msec=5", "--process-time-msec=2"],
+            env=self.server.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, bufsize=0)
         self.thread = threading.Thread(target=self._run, daemon=True)
         self.thread.start()
-        server.session.wait_for(lambda: server.pactl("list", "short", "source-outputs").strip() != "", 20,
-                                "parec does not record")
 
     def _run(self):
         fd = self.proc.stdout.fileno()
