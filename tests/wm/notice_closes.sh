@@ -5,15 +5,25 @@
 # itself (XSendEvent, as `xdotool key --window` does: the key's release then
 # goes elsewhere, and the X server repeats the key into whatever has the focus).
 #   notice_closes.sh PROGRAM WM
+# WM: a window manager (openbox, mutter) or a Wayland desktop (plasma-wayland,
+# gnome-shell-wayland; see xs_start).
 # shellcheck source=../harness/harness.sh
 . "$(dirname "$0")/../harness/harness.sh"
 kp_open "$1" ""
 wm=${2:?usage: notice_closes.sh PROGRAM WM}
 
-/usr/bin/python3 -c 'import pyatspi' || fail "no pyatspi for /usr/bin/python3 (Debian package python3-pyatspi)"
+/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' ||
+    fail "no Atspi for /usr/bin/python3 (Debian packages python3-gi, gir1.2-atspi-2.0)"
 
 xs_start 1280x800 "$wm"
-a11y_start
+case $wm in
+plasma-wayland | gnome-shell-wayland)
+    # The desktop's bus starts the accessibility bus on demand; the switch is the desktop's.
+    a11y_status Set string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null ||
+        fail "the accessibility switch on $wm's bus did not answer"
+    ;;
+*) a11y_start ;;
+esac
 kp_start "$program" ""
 kp_wait_main >/dev/null
 xs_keys space # REPEAT on
@@ -44,15 +54,38 @@ by_wm_close() { xs_close_request "$notice"; }
 by_accessibility() {
     /usr/bin/python3 - <<'PY'
 import sys
-import pyatspi
-for app in pyatspi.Registry.getDesktop(0):
-    if app is None:
-        continue
-    for frame in app:
-        if frame is not None and frame.name == "Kachirin":
-            ok = pyatspi.findDescendant(frame, lambda a: a.getRoleName() == "push button" and a.name == "OK")
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi
+
+
+def find(node, wanted, depth=0):
+    if node is None or depth > 20:
+        return None
+    if wanted(node):
+        return node
+    for i in range(node.get_child_count()):
+        found = find(node.get_child_at_index(i), wanted, depth + 1)
+        if found is not None:
+            return found
+    return None
+
+
+def is_ok(node):
+    return node.get_role() == Atspi.Role.PUSH_BUTTON and node.get_name() == "OK"
+
+
+desktop = Atspi.get_desktop(0)
+for i in range(desktop.get_child_count()):
+    app = desktop.get_child_at_index(i)
+    for j in range(app.get_child_count() if app is not None else 0):
+        frame = app.get_child_at_index(j)
+        if frame is not None and frame.get_name() == "Kachirin":
+            ok = find(frame, is_ok)
             if ok is not None:
-                ok.queryAction().doAction(0)
+                ok.get_action_iface().do_action(0)
                 sys.exit(0)
 sys.exit("no OK on the accessibility bus")
 PY
