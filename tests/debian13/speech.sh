@@ -19,13 +19,7 @@ ss_start
 speech_runtime=$XDG_RUNTIME_DIR
 unset XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_STATE_HOME
 eval "$session_env"
-if [ "$session" = openbox ]; then
-    a11y_start # the accessibility bus launcher on a session bus, as a desktop has it
-else
-    # The desktop's bus starts the launcher on demand; the switch is the desktop's.
-    a11y_status Set string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null ||
-        fail "the accessibility switch on $session's bus did not answer"
-fi
+a11y_on "$session"
 sr_start "$speech_runtime"
 echo "$session: DISPLAY=$DISPLAY${WAYLAND_DISPLAY:+ WAYLAND_DISPLAY=$WAYLAND_DISPLAY}; Orca on"
 

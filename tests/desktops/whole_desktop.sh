@@ -159,15 +159,6 @@ xs_spy -root "$active" _NET_ACTIVE_WINDOW
 keys=(a s d f space g h j Return k l semicolon a s d f space g h j Return k l semicolon)
 keys_read() { grep -c '^KeyPress event' "$keylog" || true; }
 
-# urgency_of WINDOW: how it asks for attention, as the window manager shows it.
-urgency_of() {
-    local flags forms=()
-    flags=$(xprop -id "$1" -f WM_HINTS 32c ' $0\n' WM_HINTS 2>/dev/null | awk '{ print $2 }')
-    if [ -n "$flags" ] && [ $((flags & 256)) -ne 0 ]; then forms+=("WM_HINTS urgency"); fi
-    if xs_has_state "$1" DEMANDS_ATTENTION; then forms+=("_NET_WM_STATE_DEMANDS_ATTENTION"); fi
-    echo "${forms[*]:-none}"
-}
-
 # typing_across_expiry WHAT: keys one every 250 ms into the reader, which has
 # the focus, for longer than an expiry's interval; then every key is there,
 # and the notice is up above the reader, on this workspace, never activated,
@@ -189,7 +180,7 @@ typing_across_expiry() {
     wait_until 10 xs_urgent "$main" ||
         fail "$what: the main window does not ask for attention ($(xprop -id "$main" WM_HINTS _NET_WM_STATE | tr '\n' ' '))"
     echo "ok: $what: all ${#keys[@]} keys reached the reader across an expiry; the notice above it, not focused;" \
-        "the main window urgent ($(urgency_of "$main"))"
+        "the main window urgent ($(xs_urgency "$main"))"
 }
 
 # The user was in the program last (its call for attention, if any, is over),

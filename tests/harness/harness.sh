@@ -14,12 +14,13 @@
 #                 whole desktop, gnome-shell or plasma (desk_start, with
 #                 desk_install first), plasma-wayland or gnome-shell-wayland
 #                 (wl_start); xs_prop, xs_keys, xs_type, xs_geometry,
-#                 xs_stacking, xs_above, xs_seen, xs_urgent, xs_snapshot...
+#                 xs_stacking, xs_above, xs_seen, xs_urgent, xs_urgency,
+#                 xs_snapshot...
 #   session bus   bus_start [--log FILE] [VAR=VALUE...], bus_has_name,
 #                 bus_pid_of; status-notifier items: sni_item_of PID
 #   sound server  ss_start, ss_server_down, ss_server_up, ss_mark, ss_heard,
 #                 ss_streams_of...
-#   accessibility a11y_start
+#   accessibility a11y_start, a11y_on SESSION
 #   screen reader sr_start (speech-dispatcher and Orca), sr_spoken, sr_said
 #   the program   kp_open, kp_title, kp_start, kp_wait_main, kp_stop,
 #                 kp_type_presets FIELD=VALUE..., kp_start_preset1
@@ -257,13 +258,17 @@ xs_above() {
     w=$(xs_stack_position "$1") o=$(xs_stack_position "$2")
     [ -n "$w" ] && [ -n "$o" ] && [ "$w" -gt "$o" ]
 }
-# xs_urgent WINDOW: it asks for attention: the urgency flag of its WM_HINTS,
-# or _NET_WM_STATE_DEMANDS_ATTENTION as some window managers turn that.
-xs_urgent() {
-    local flags
+# xs_urgency WINDOW: how it asks for attention: "WM_HINTS urgency" (the flag),
+# "_NET_WM_STATE_DEMANDS_ATTENTION" (as some window managers turn that), both,
+# or "none". xs_urgent WINDOW: true when it asks in either way.
+xs_urgency() {
+    local flags forms=()
     flags=$(xprop -id "$1" -f WM_HINTS 32c ' $0\n' WM_HINTS 2>/dev/null | awk '{print $2}')
-    { [ -n "$flags" ] && [ $((flags & 256)) -ne 0 ]; } || xs_has_state "$1" DEMANDS_ATTENTION
+    if [ -n "$flags" ] && [ $((flags & 256)) -ne 0 ]; then forms+=("WM_HINTS urgency"); fi
+    if xs_has_state "$1" DEMANDS_ATTENTION; then forms+=("_NET_WM_STATE_DEMANDS_ATTENTION"); fi
+    echo "${forms[*]:-none}"
 }
+xs_urgent() { [ "$(xs_urgency "$1")" != none ]; }
 # xs_seen WINDOW: viewable, in the normal state, not hidden, above, on the
 # workspace the user is on.
 xs_seen() {
@@ -737,6 +742,19 @@ a11y_start() {
     a11y_status Set string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
     a11y_status Get string:org.a11y.Status string:IsEnabled | grep -q 'boolean true' ||
         fail "IsEnabled did not stay on"
+}
+
+# a11y_on SESSION: accessibility on for the session xs_start started: a whole
+# desktop's bus starts the launcher on demand, so there only the switch is
+# turned; a bare window manager gets a11y_start's launcher.
+a11y_on() {
+    case $1 in
+    gnome-shell | plasma | gnome-shell-wayland | plasma-wayland)
+        a11y_status Set string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null ||
+            fail "the accessibility switch on $1's bus did not answer"
+        ;;
+    *) a11y_start ;;
+    esac
 }
 
 # ---------------------------------------------------------------- the program

@@ -16,14 +16,7 @@ wm=${2:?usage: notice_closes.sh PROGRAM WM}
     fail "no Atspi for /usr/bin/python3 (Debian packages python3-gi, gir1.2-atspi-2.0)"
 
 xs_start 1280x800 "$wm"
-case $wm in
-plasma-wayland | gnome-shell-wayland)
-    # The desktop's bus starts the accessibility bus on demand; the switch is the desktop's.
-    a11y_status Set string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null ||
-        fail "the accessibility switch on $wm's bus did not answer"
-    ;;
-*) a11y_start ;;
-esac
+a11y_on "$wm"
 kp_start "$program" ""
 kp_wait_main >/dev/null
 xs_keys space # REPEAT on
