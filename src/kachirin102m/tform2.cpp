@@ -16,7 +16,8 @@ namespace kachirin::kachirin102m {
 TForm2::TForm2(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       Label1(new QLabel(QStringLiteral("時間になりました。"), this)),
-      Button1(new QPushButton(QStringLiteral("OK"), this))
+      Button1(new QPushButton(QStringLiteral("OK"), this)),
+      announcement_(new widgets::Announcement(*this, Label1->text()))
 {
     setObjectName(QStringLiteral("Form2"));
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -29,8 +30,6 @@ TForm2::TForm2(QWidget* parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     // A notice: no task-bar entry of its own, no minimise, maximise or resize.
     new desktop::NoticePlacement(*this);
-    // Its words for screen readers at a showing that does not make it the focus.
-    new widgets::Announcement(*this, Label1->text());
 
     Label1->move(32, 16);
     Label1->adjustSize();
@@ -95,7 +94,7 @@ void TForm2::setVisible(bool visible)
     // while the user works in another program does not take the keyboard.
     // Then its words are told as a notification, read whatever has the focus.
     if (isActiveWindow() || QGuiApplication::applicationState() != Qt::ApplicationActive)
-        findChild<widgets::Announcement*>(QString(), Qt::FindDirectChildrenOnly)->announce();
+        announcement_->announce();
 }
 
 } // namespace kachirin::kachirin102m

@@ -5,6 +5,10 @@
 class QLabel;
 class QPushButton;
 
+namespace kachirin::widgets {
+class Announcement;
+}
+
 namespace kachirin::kachirin102m {
 
 // The notice that comes up at each expiry. A plain window rather than a
@@ -36,6 +40,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Its words for screen readers at a showing that does not make it the focus.
+    widgets::Announcement* const announcement_;
     // A Return or Enter went down on OK since the notice came.
     bool returnPressed_ = false;
 };

@@ -6,15 +6,14 @@
 
 namespace kachirin::widgets {
 
-Announcement::Announcement(QWidget& window, QString text)
-    : QObject(&window), window_(window), text_(std::move(text))
-{}
+Announcement::Announcement(QWidget& window, QString text) : QObject(&window), text_(std::move(text)) {}
 
 Announcement::~Announcement() = default;
 
 QWidget& Announcement::window() const
 {
-    return window_;
+    // Its parent from the start, and it lives no longer than its window.
+    return *static_cast<QWidget*>(parent());
 }
 
 const QString& Announcement::text() const

@@ -27,7 +27,6 @@ public:
     void announce();
 
 private:
-    QWidget& window_;
     const QString text_;
 };
 
