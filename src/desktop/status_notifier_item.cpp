@@ -45,7 +45,11 @@ void StatusNotifierItem::registerWithWatcher()
     QDBusMessage call =
         QDBusMessage::createMethodCall(kWatcher, QStringLiteral("/StatusNotifierWatcher"), kWatcher,
                                        QStringLiteral("RegisterStatusNotifierItem"));
-    call << service_;
+    // By its path, as libappindicator's items register: every watcher takes
+    // that form. GNOME's AppIndicator host, given the service name, also
+    // watches the name and drops the item for good when the name's owner
+    // comes back after the item's properties (about one start in two).
+    call << kItemPath;
     bus_.call(call, QDBus::NoBlock);
 }
 

@@ -266,7 +266,10 @@ item_menu() {
 item_menu_read() { item_menu >/dev/null; }
 tray_menu() {
     local service path menu layout labels show quit
-    wait_until 20 item_menu_read || fail "the tray item was not listed or did not answer (items: $(sni_watcher_get RegisteredStatusNotifierItems | tr '\n' ' '))"
+    if ! wait_until 20 item_menu_read; then
+        grep -ai 'StatusNotifierItem\|indicator' "$XS_WM_LOG" | tail -n 6 | sed 's/^/    /' >&2 || true
+        fail "the tray item was not listed or did not answer (items: $(sni_watcher_get RegisteredStatusNotifierItems | tr '\n' ' '))"
+    fi
     read -r service path menu <<<"$(item_menu)"
     # (Qt's own item gives /NO_DBUSMENU when it has none.)
     case $menu in / | /NO_DBUSMENU) fail "the tray item has no menu (Menu: '$menu')" ;; esac
