@@ -93,4 +93,6 @@ wait_until 20 counting || fail "the countdown did not start"
 xs_keys alt+p alt+p
 sleep 2
 sample counting "${desktop_pids[@]}" "$KP_PID"
+# Figures of a desktop that had dropped the item would leave its cost out.
+sni_item_of "$KP_PID" >/dev/null || fail "the desktop no longer lists the program's tray item after the samples"
 kp_stop
