@@ -253,7 +253,18 @@ class SoundServer:
         return r.stdout if r.returncode == 0 else ""
 
     def sink(self):
-        return self.pactl("get-default-sink").strip()
+        # Until the server has one, it names the placeholder "@DEFAULT_SINK@",
+        # whose ".monitor" records nothing the program plays.
+        name = self.pactl("get-default-sink").strip()
+        return "" if name.startswith("@") else name
+
+    def state(self):
+        """What the server has, for a failure's message."""
+        def names(kind, field):
+            rows = [line.split("\t") for line in self.pactl("list", "short", kind).splitlines()]
+            return ",".join(r[field] for r in rows if len(r) > field) or "none"
+        return "recording %s; sinks %s; playing streams %s" % (
+            self.recorder.source if self.recorder else "nothing", names("sinks", 1), names("sink-inputs", 0))
 
     def close(self):
         if self.recorder:
@@ -289,6 +300,7 @@ class Recorder:
         server.session.wait_for(recording, 20, "parec does not record")
 
     def _record(self, source):
+        self.source = source
         self.proc = self.server.session.spawn(
             ["parec", "-d", source, "--raw", "--format=s16le", "--rate=%d" % RATE, "--channels=1",
              "--latency-msec=5", "--process-time-msec=2"],
