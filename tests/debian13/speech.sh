@@ -19,7 +19,7 @@ ss_start
 speech_runtime=$XDG_RUNTIME_DIR
 unset XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_STATE_HOME
 eval "$session_env"
-a11y_on "$session"
+a11y_on
 sr_start "$speech_runtime"
 echo "$session: DISPLAY=$DISPLAY${WAYLAND_DISPLAY:+ WAYLAND_DISPLAY=$WAYLAND_DISPLAY}; Orca on"
 

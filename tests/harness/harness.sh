@@ -20,7 +20,7 @@
 #                 bus_pid_of; status-notifier items: sni_item_of PID
 #   sound server  ss_start, ss_server_down, ss_server_up, ss_mark, ss_heard,
 #                 ss_streams_of...
-#   accessibility a11y_start, a11y_on SESSION
+#   accessibility a11y_start, a11y_on
 #   screen reader sr_start (speech-dispatcher and Orca), sr_spoken, sr_said
 #   the program   kp_open, kp_title, kp_start, kp_wait_main, kp_stop,
 #                 kp_type_presets FIELD=VALUE..., kp_start_preset1
@@ -744,17 +744,17 @@ a11y_start() {
         fail "IsEnabled did not stay on"
 }
 
-# a11y_on SESSION: accessibility on for the session xs_start started: a whole
-# desktop's bus starts the launcher on demand, so there only the switch is
-# turned; a bare window manager gets a11y_start's launcher.
+# a11y_on: accessibility on for the session xs_start started: a whole
+# desktop's bus (it has a shell, XS_SHELL_PID) starts the launcher on demand,
+# so there only the switch is turned; a bare window manager gets a11y_start's
+# launcher.
 a11y_on() {
-    case $1 in
-    gnome-shell | plasma | gnome-shell-wayland | plasma-wayland)
+    if [ -n "$XS_SHELL_PID" ]; then
         a11y_status Set string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null ||
-            fail "the accessibility switch on $1's bus did not answer"
-        ;;
-    *) a11y_start ;;
-    esac
+            fail "the accessibility switch on the desktop's bus did not answer"
+    else
+        a11y_start
+    fi
 }
 
 # ---------------------------------------------------------------- the program

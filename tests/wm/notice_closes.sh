@@ -16,7 +16,7 @@ wm=${2:?usage: notice_closes.sh PROGRAM WM}
     fail "no Atspi for /usr/bin/python3 (Debian packages python3-gi, gir1.2-atspi-2.0)"
 
 xs_start 1280x800 "$wm"
-a11y_on "$wm"
+a11y_on
 kp_start "$program" ""
 kp_wait_main >/dev/null
 xs_keys space # REPEAT on
