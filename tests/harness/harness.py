@@ -291,9 +291,12 @@ class Recorder:
         def recording():
             if self.proc.poll() is not None:
                 # parec gave up on the source (a sink the server replaced as it
-                # settled): record the default sink's monitor as it is now.
-                self.thread.join()
-                self._record(server.sink() + ".monitor")
+                # settled): record the default sink's monitor as it is now,
+                # once the server names one.
+                sink = server.sink()
+                if sink:
+                    self.thread.join()
+                    self._record(sink + ".monitor")
                 return False
             return server.pactl("list", "short", "source-outputs").strip() != ""
 
