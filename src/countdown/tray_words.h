@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kachirin::countdown {
+
+// The words of the tray icon's tooltip. While counting they say which preset
+// runs, the time left in whole minutes rounded up and the time of day it
+// ends, so that they change once a minute (a tray host reads the whole item
+// again at each change); stopped, the time left as the display shows it.
+inline constexpr std::string_view kTrayPresetNames[] = {"設定①", "設定②", "設定③"};
+inline constexpr std::string_view kTrayLeft = "残り ";
+inline constexpr std::string_view kTrayHours = "時間";
+inline constexpr std::string_view kTrayMinutes = "分";
+inline constexpr std::string_view kTraySeconds = "秒";
+inline constexpr std::string_view kTrayLastMinute = "1分未満";
+inline constexpr std::string_view kTrayTomorrow = "明日 ";
+inline constexpr std::string_view kTrayDaysLater = "日後 ";
+inline constexpr std::string_view kTrayEnds = " 終了予定";
+inline constexpr std::string_view kTrayStopped = "停止中 ";
+
+// The local time of day at which the running preset ends, and on which day:
+// 0 today, 1 tomorrow and so on.
+struct TrayEnd {
+    std::int64_t days = 0;
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+};
+
+struct TrayState {
+    bool counting = false;
+    int preset = 1; // 1..3
+    std::int64_t secondsLeft = 0;
+    TrayEnd ends; // read while counting
+};
+
+// Counting: "設定① 残り 5分 (12:34:56 終了予定)", "設定② 残り 1時間 5分 (明日 0:03:00
+// 終了予定)", "設定③ 残り 1分未満 (…)". Stopped: "停止中 残り 0時間 04分 59秒".
+[[nodiscard]] std::string trayWords(const TrayState& state);
+
+} // namespace kachirin::countdown
