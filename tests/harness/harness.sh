@@ -464,6 +464,55 @@ sni_item_of() {
     return 1
 }
 
+# sni_tip SERVICE PATH: the words of that item's tooltip (its title).
+sni_tip() {
+    dbus-send --session --print-reply --dest="$1" "$2" org.freedesktop.DBus.Properties.Get \
+        string:org.kde.StatusNotifierItem string:ToolTip 2>/dev/null | sed -n 's/^ *string "\(.\+\)"$/\1/p' | head -n1
+}
+
+# sni_watch_tips FILE: every NewToolTip on the session bus from now on, into FILE.
+sni_watch_tips() {
+    dbus-monitor --session "type='signal',interface='org.kde.StatusNotifierItem',member='NewToolTip'" >"$1" 2>&1 &
+    xs_track $!
+    wait_until 20 grep -q NameAcquired "$1" || fail "dbus-monitor did not start"
+}
+# sni_tips FILE SERVICE: how many of them SERVICE has sent so far.
+sni_tips() {
+    local owner
+    owner=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.GetNameOwner \
+        "string:$2" 2>/dev/null | sed -n 's/.*string "\(.*\)"/\1/p')
+    [ -n "$owner" ] || fail "sni_tips: $2 has no owner on the bus"
+    grep -c "sender=$owner .*member=NewToolTip" "$1" || true
+}
+
+# tray_words_counting WORDS MARK LEFT: WORDS are the tray's words while preset
+# MARK (①, ② or ③) counts with LEFT seconds left: the whole minutes left,
+# rounded up, and the time of day it ends, a second or two from now + LEFT.
+tray_words_counting() {
+    local words=$1 mark=$2 left=$3 minutes amount now at day
+    minutes=$(((left + 59) / 60))
+    if [ "$left" -lt 60 ]; then
+        amount=1分未満
+    elif [ "$minutes" -lt 60 ]; then
+        amount=${minutes}分
+    elif [ $((minutes % 60)) -eq 0 ]; then
+        amount=$((minutes / 60))時間
+    else
+        amount="$((minutes / 60))時間 $((minutes % 60))分"
+    fi
+    now=$(date +%s)
+    for at in $((now + left - 2)) $((now + left - 1)) $((now + left)) $((now + left + 1)); do
+        day=
+        [ "$(date -d "@$at" +%F)" = "$(date -d "@$now" +%F)" ] || day="明日 "
+        [ "$words" = "設定$mark 残り $amount (${day}$(date -d "@$at" +%-H:%M:%S) 終了予定)" ] && return 0
+    done
+    return 1
+}
+# tray_words_stopped LEFT: the tray's words while stopped with LEFT seconds left.
+tray_words_stopped() {
+    printf '停止中 残り %d時間 %02d分 %02d秒\n' $(($1 / 3600)) $(($1 / 60 % 60)) $(($1 % 60))
+}
+
 # ---------------------------------------------------------------- whole desktops
 
 # desk_start gnome-shell|plasma VAR=VALUE...: the desktop on $DISPLAY with the
@@ -867,6 +916,14 @@ kp_type_presets() {
 kp_start_preset1() {
     kp_type_presets "1s=$1"
     xs_keys alt+s
+}
+
+# kp_left MAIN: the seconds left as the title line shows them.
+kp_left() {
+    local h m sec
+    IFS=: read -r h m sec <<<"$(xs_prop "$1" _NET_WM_ICON_NAME | sed -n 's/^\([0-9]*:[0-9]*:[0-9]*\).*/\1/p')"
+    [ -n "$sec" ] || return 1
+    echo $((10#$h * 3600 + 10#$m * 60 + 10#$sec))
 }
 
 # kp_audio_nonsilent: true once the recorded audio holds samples other than silence.
