@@ -274,10 +274,11 @@ tray_words() {
     tray_words_counting "$words" ① "$left" || fail "the tray's words read '$words' with $left s left"
     echo "ok: the tray's words while counting: '$words'"
     for tries in 1 2 3 4 5; do
-        kp_close_to_main
+        kp_close_to_main || continue
         xs_keys alt+s # STOP, unless an expiry's notice took the keys first
         wait_until 5 tray_stopped && break
     done
+    tray_stopped || fail "STOP did not take in $tries tries (${XS_FOCUS_WHY:-the words: $(tip)})"
     read -r left words <<<"$(tip_at)"
     [ "$words" = "$(tray_words_stopped "$left")" ] || fail "the tray's words read '$words' stopped at $left s"
     echo "ok: the tray's words once stopped: '$words'"
