@@ -62,8 +62,7 @@ Program::Program(int argc, char** argv)
 {
     // Ties the windows to the menu entry (Wayland's app id, startup notification).
     QGuiApplication::setDesktopFileName(QStringLiteral(KACHIRIN_APP_ID));
-    app_->presence().setTitle(QString::fromUtf8(countdown::kApplicationTitle.data(),
-                                                static_cast<qsizetype>(countdown::kApplicationTitle.size())));
+    app_->presence().setTitle(QString::fromUtf8(countdown::kApplicationTitle));
     QApplication::setWindowIcon(programIcon());
 }
 

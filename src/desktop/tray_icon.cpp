@@ -1,5 +1,6 @@
 #include "tray_icon.h"
 
+#include "countdown/texts.h"
 #include "session_bus.h"
 #include "status_notifier_item.h"
 #include "tray_menu.h"
@@ -181,11 +182,12 @@ void TrayIcon::trayAppeared()
         delete icon_;
         icon_ = nullptr;
         if (item_ == nullptr && !picture_.isNull()) {
-            auto* menu = new TrayMenu({{QStringLiteral("表示"), [this] { bringUpWindow(); }},
-                                       {QStringLiteral("終了"), [this] { closeWindow(); }}},
-                                      nullptr);
+            auto* menu =
+                new TrayMenu({{QString::fromUtf8(countdown::kShowWindow), [this] { bringUpWindow(); }},
+                              {QString::fromUtf8(countdown::kQuit), [this] { closeWindow(); }}},
+                             nullptr);
             item_ = new StatusNotifierItem(*bus, menu, this);
-            item_->setTitle(QStringLiteral("Kachirin"));
+            item_->setTitle(QString::fromUtf8(countdown::kProgramName));
             item_->setIcon(currentPicture());
             item_->setToolTip(toolTip_);
             connect(item_, &StatusNotifierItem::activated, this, &TrayIcon::bringUpWindow);
@@ -245,9 +247,10 @@ QMenu* TrayIcon::menu()
 {
     if (menu_ == nullptr) {
         menu_ = std::make_unique<QMenu>();
-        connect(menu_->addAction(QStringLiteral("表示")), &QAction::triggered, this,
+        connect(menu_->addAction(QString::fromUtf8(countdown::kShowWindow)), &QAction::triggered, this,
                 &TrayIcon::bringUpWindow);
-        connect(menu_->addAction(QStringLiteral("終了")), &QAction::triggered, this, &TrayIcon::closeWindow);
+        connect(menu_->addAction(QString::fromUtf8(countdown::kQuit)), &QAction::triggered, this,
+                &TrayIcon::closeWindow);
     }
     return menu_.get();
 }

@@ -30,14 +30,9 @@ namespace kachirin::kachirin102 {
 
 namespace {
 
-QString fromUtf8(std::string_view text)
+QLabel* unitLabel(std::string_view text, QWidget* parent)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QLabel* unitLabel(const QString& text, QWidget* parent)
-{
-    return new QLabel(text, parent);
+    return new QLabel(QString::fromUtf8(text), parent);
 }
 
 // The remaining time in large white digits on black, the box fixed whatever the text.
@@ -76,30 +71,32 @@ QPushButton* commandButton(const QString& caption, QWidget* parent)
 TForm1::TForm1(desktop::DesktopPresence& presence, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      GroupBox1(new QGroupBox(this)), RadioButton1(new QRadioButton(QStringLiteral("設定①"), GroupBox1)),
-      RadioButton2(new QRadioButton(QStringLiteral("設定②"), GroupBox1)),
-      RadioButton3(new QRadioButton(QStringLiteral("設定③"), GroupBox1)),
+      GroupBox1(new QGroupBox(this)),
+      RadioButton1(new QRadioButton(QString::fromUtf8(countdown::kPresetNames[0]), GroupBox1)),
+      RadioButton2(new QRadioButton(QString::fromUtf8(countdown::kPresetNames[1]), GroupBox1)),
+      RadioButton3(new QRadioButton(QString::fromUtf8(countdown::kPresetNames[2]), GroupBox1)),
       SpinEdit1(presetField(0, GroupBox1)), SpinEdit2(presetField(1, GroupBox1)),
       SpinEdit3(presetField(2, GroupBox1)), SpinEdit4(presetField(3, GroupBox1)),
       SpinEdit5(presetField(4, GroupBox1)), SpinEdit6(presetField(5, GroupBox1)),
       SpinEdit7(presetField(6, GroupBox1)), SpinEdit8(presetField(7, GroupBox1)),
-      SpinEdit9(presetField(8, GroupBox1)), Label2(unitLabel(QStringLiteral("時間"), GroupBox1)),
-      Label3(unitLabel(QStringLiteral("分"), GroupBox1)), Label4(unitLabel(QStringLiteral("秒"), GroupBox1)),
-      Label1(unitLabel(QStringLiteral("時間"), GroupBox1)),
-      Label12(unitLabel(QStringLiteral("分"), GroupBox1)),
-      Label13(unitLabel(QStringLiteral("秒"), GroupBox1)),
-      Label14(unitLabel(QStringLiteral("時間"), GroupBox1)),
-      Label15(unitLabel(QStringLiteral("分"), GroupBox1)),
-      Label16(unitLabel(QStringLiteral("秒"), GroupBox1)),
-      CheckBox1(new QCheckBox(QStringLiteral("REPEAT (&P)"), this)),
-      Button1(commandButton(QStringLiteral("START (&S)"), this)),
-      Button2(commandButton(QStringLiteral("STOP (&S)"), this)),
-      Button3(commandButton(QStringLiteral("RESET (&R)"), this)),
-      Button4(commandButton(QStringLiteral("CLEAR (&C)"), this)), Panel1(new QFrame(this)),
-      Label11(unitLabel(QStringLiteral("残り"), Panel1)), Label5(makeDisplay(QStringLiteral("0"), Panel1)),
-      Label8(unitLabel(QStringLiteral("時間"), Panel1)), Label6(makeDisplay(QStringLiteral("00"), Panel1)),
-      Label9(unitLabel(QStringLiteral("分"), Panel1)), Label7(makeDisplay(QStringLiteral("00"), Panel1)),
-      Label10(unitLabel(QStringLiteral("秒"), Panel1)), Timer1(new QTimer(this)), presence_(presence),
+      SpinEdit9(presetField(8, GroupBox1)), Label2(unitLabel(countdown::kUnitNames[0], GroupBox1)),
+      Label3(unitLabel(countdown::kUnitNames[1], GroupBox1)),
+      Label4(unitLabel(countdown::kUnitNames[2], GroupBox1)),
+      Label1(unitLabel(countdown::kUnitNames[0], GroupBox1)),
+      Label12(unitLabel(countdown::kUnitNames[1], GroupBox1)),
+      Label13(unitLabel(countdown::kUnitNames[2], GroupBox1)),
+      Label14(unitLabel(countdown::kUnitNames[0], GroupBox1)),
+      Label15(unitLabel(countdown::kUnitNames[1], GroupBox1)),
+      Label16(unitLabel(countdown::kUnitNames[2], GroupBox1)),
+      CheckBox1(new QCheckBox(QString::fromUtf8(countdown::kRepeatCaption), this)),
+      Button1(commandButton(QString::fromUtf8(countdown::kStartCaption), this)),
+      Button2(commandButton(QString::fromUtf8(countdown::kStopCaption), this)),
+      Button3(commandButton(QString::fromUtf8(countdown::kResetCaption), this)),
+      Button4(commandButton(QString::fromUtf8(countdown::kClearCaption), this)), Panel1(new QFrame(this)),
+      Label11(unitLabel(countdown::kRemaining, Panel1)), Label5(makeDisplay(QStringLiteral("0"), Panel1)),
+      Label8(unitLabel(countdown::kUnitNames[0], Panel1)), Label6(makeDisplay(QStringLiteral("00"), Panel1)),
+      Label9(unitLabel(countdown::kUnitNames[1], Panel1)), Label7(makeDisplay(QStringLiteral("00"), Panel1)),
+      Label10(unitLabel(countdown::kUnitNames[2], Panel1)), Timer1(new QTimer(this)), presence_(presence),
       sound_(new sound::Sound(this)), fields_{SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, SpinEdit5,
                                               SpinEdit6, SpinEdit7, SpinEdit8, SpinEdit9}
 {
@@ -121,7 +118,7 @@ TForm1::TForm1(desktop::DesktopPresence& presence, QWidget* parent)
     // clang-format on
     for (const auto& [object, name] : names)
         object->setObjectName(QLatin1String(name));
-    setWindowTitle(fromUtf8(countdown::kApplicationTitle));
+    setWindowTitle(QString::fromUtf8(countdown::kApplicationTitle));
     setFont(widgets::designFont());
     widgets::centreAtFirstShowing(*this);
 
@@ -141,18 +138,13 @@ TForm1::TForm1(desktop::DesktopPresence& presence, QWidget* parent)
     Timer1->setInterval(1000);
     Timer1->setTimerType(Qt::PreciseTimer);
 
-    static constexpr std::array<const char*, 3> presetNames{"設定①", "設定②", "設定③"};
-    static constexpr std::array<const char*, 3> unitNames{"時間", "分", "秒"};
     for (int field = 0; field < countdown::kFieldCount; ++field) {
-        // Appended rather than formatted: arg() would read the circled digit as part of the placeholder.
-        const QString name = QString::fromUtf8(presetNames.at(static_cast<std::size_t>(field / 3))) +
-                             QLatin1Char(' ') +
-                             QString::fromUtf8(unitNames.at(static_cast<std::size_t>(field % 3)));
+        const QString name = QString::fromUtf8(countdown::fieldName(field));
         fields_.at(static_cast<std::size_t>(field))->setAccessibleName(name);
         fields_.at(static_cast<std::size_t>(field))->editor()->setAccessibleName(name);
     }
     // The tab stop of its own says what it holds.
-    GroupBox1->setAccessibleName(QStringLiteral("設定①～③"));
+    GroupBox1->setAccessibleName(QString::fromUtf8(countdown::kPresetBoxName));
     // The remaining time as the window's status bar, read as one phrase.
     widgets::exposeAsStatusBar(*Panel1);
     updateAccessibleTime();
@@ -239,11 +231,8 @@ void TForm1::updateTabStops()
 
 void TForm1::updateAccessibleTime()
 {
-    const QString hours = Label5->text() + QStringLiteral("時間");
-    const QString minutes = Label6->text() + QStringLiteral("分");
-    const QString seconds = Label7->text() + QStringLiteral("秒");
-    Panel1->setAccessibleName(QStringLiteral("残り ") + hours + QLatin1Char(' ') + minutes +
-                              QLatin1Char(' ') + seconds);
+    Panel1->setAccessibleName(QString::fromUtf8(countdown::remainingPhrase(
+        Label5->text().toStdString(), Label6->text().toStdString(), Label7->text().toStdString())));
 }
 
 bool TForm1::inPresetField(const QWidget* widget) const
@@ -437,7 +426,8 @@ void TForm1::setApplicationTitle(const std::string& title)
 
 void TForm1::showSetOneMessage()
 {
-    widgets::showErrorBox(QStringLiteral("ｴﾗｰ"), fromUtf8(countdown::kSetOneMessage));
+    widgets::showErrorBox(QString::fromUtf8(countdown::kErrorTitle),
+                          QString::fromUtf8(countdown::kSetOneMessage));
 }
 
 void TForm1::showTimeUpWindow()

@@ -1,5 +1,6 @@
 #include "tform2.h"
 
+#include "countdown/texts.h"
 #include "desktop/notice_placement.h"
 #include "widgets/announcement.h"
 #include "widgets/centring.h"
@@ -15,14 +16,14 @@ namespace kachirin::kachirin102m {
 
 TForm2::TForm2(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
-      Label1(new QLabel(QStringLiteral("時間になりました。"), this)),
-      Button1(new QPushButton(QStringLiteral("OK"), this)),
+      Label1(new QLabel(QString::fromUtf8(countdown::kTimeUp), this)),
+      Button1(new QPushButton(QString::fromUtf8(countdown::kOk), this)),
       announcement_(new widgets::Announcement(*this, Label1->text()))
 {
     setObjectName(QStringLiteral("Form2"));
     Label1->setObjectName(QStringLiteral("Label1"));
     Button1->setObjectName(QStringLiteral("Button1"));
-    setWindowTitle(QStringLiteral("Kachirin"));
+    setWindowTitle(QString::fromUtf8(countdown::kProgramName));
     setFont(widgets::designFont());
     // Centred the first time only; later showings keep the place it was left at.
     widgets::centreAtFirstShowing(*this);

@@ -1,8 +1,9 @@
 #include "sound.h"
 
-#include "built_in_chime.h"
+#include "chime/built_in_chime.h"
+#include "chime/chime_candidates.h"
+#include "chime/wav_clip.h"
 #include "chime_module.h"
-#include "wav_clip.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,9 +19,6 @@ namespace kachirin::sound {
 
 namespace {
 
-// Larger files are not read: no chime is that long.
-constexpr off_t kMaxFileBytes = 32 * 1024 * 1024;
-constexpr const char* kDataFolder = "kachirin";
 constexpr const char* kModuleName = "kachirin-chime.so";
 
 QString existingFile(const QString& path)
@@ -41,7 +39,7 @@ std::vector<std::uint8_t> readSmallFile(const QString& path)
     std::vector<std::uint8_t> bytes;
     struct stat status {};
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
-        status.st_size <= kMaxFileBytes) {
+        static_cast<std::size_t>(status.st_size) <= chime::kMaxWavBytes) {
         bytes.resize(static_cast<std::size_t>(status.st_size));
         std::size_t done = 0;
         while (done < bytes.size()) {
@@ -85,32 +83,29 @@ QString Sound::moduleFile()
 }
 QString Sound::locate(const QString& fileName)
 {
-    if (fileName.isEmpty())
-        return {};
-    if (fileName.contains(QLatin1Char('/')))
-        return existingFile(fileName);
-    const QString programFolder =
-        QCoreApplication::instance() != nullptr ? QCoreApplication::applicationDirPath() : QString();
-    for (const QString& folder : {QDir::currentPath(), programFolder}) {
-        if (folder.isEmpty())
-            continue;
-        if (QString found = existingFile(QDir(folder).filePath(fileName)); !found.isEmpty())
+    chime::ChimeFolders folders;
+    folders.current = QFile::encodeName(QDir::currentPath()).toStdString();
+    if (QCoreApplication::instance() != nullptr)
+        folders.program = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders.data.emplace_back(QFile::encodeName(folder).toStdString());
+    for (const std::filesystem::path& path :
+         chime::chimeCandidates(folders, QFile::encodeName(fileName).toStdString())) {
+        if (QString found = existingFile(QFile::decodeName(path.c_str())); !found.isEmpty())
             return found;
     }
-    // The data folders of the program, the user's own first.
-    return QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                  QLatin1String(kDataFolder) + QLatin1Char('/') + fileName);
+    return {};
 }
 
-AudioClip Sound::clipFor(const QString& fileName)
+chime::AudioClip Sound::clipFor(const QString& fileName)
 {
     const QString path = locate(fileName);
     if (!path.isEmpty()) {
         const std::vector<std::uint8_t> bytes = readSmallFile(path);
-        if (std::optional<AudioClip> clip = decodeWav(bytes))
+        if (std::optional<chime::AudioClip> clip = chime::decodeWav(bytes))
             return std::move(*clip);
     }
-    return defaultChime();
+    return chime::defaultChime();
 }
 
 void Sound::play(const QString& fileName)
@@ -120,8 +115,8 @@ void Sound::play(const QString& fileName)
     if (!loadModule())
         return;
     // The file's sound, and the built-in chime should no device open for it.
-    const AudioClip clip = clipFor(fileName);
-    const AudioClip fallback = defaultChime();
+    const chime::AudioClip clip = clipFor(fileName);
+    const chime::AudioClip fallback = chime::defaultChime();
     const ChimeClip clips[] = {
         {clip.samples.data(), clip.samples.size(), clip.sampleRate, clip.channels},
         {fallback.samples.data(), fallback.samples.size(), fallback.sampleRate, fallback.channels}};

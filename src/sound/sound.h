@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio_clip.h"
+#include "chime/audio_clip.h"
 
 #include <QObject>
 #include <QString>
@@ -48,7 +48,7 @@ public:
     [[nodiscard]] static QString locate(const QString& fileName);
 
     // What play() plays for that name: the file's sound, or the built-in chime.
-    [[nodiscard]] static AudioClip clipFor(const QString& fileName);
+    [[nodiscard]] static chime::AudioClip clipFor(const QString& fileName);
 
     // Where the program looks for the chime module; empty when it is in
     // neither place.

@@ -1,5 +1,6 @@
 #include "failure_box.h"
 
+#include "countdown/texts.h"
 #include "error_box.h"
 
 namespace kachirin::widgets {
@@ -17,7 +18,7 @@ QString messageOf(const std::exception_ptr& failure)
     } catch (const std::exception& known) {
         return QString::fromUtf8(known.what());
     } catch (...) {
-        return QStringLiteral("不明なエラーです");
+        return QString::fromUtf8(countdown::kUnknownFailure);
     }
 }
 

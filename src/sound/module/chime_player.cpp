@@ -1,5 +1,7 @@
 #include "chime_player.h"
 
+#include "countdown/texts.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +18,9 @@ constexpr int kPeriodMs = 20;
 // Once every sample has gone to the device, the device's own period and the
 // sound server's buffer still have to play out before the device is closed.
 constexpr int kPlayOutMs = 250;
-constexpr const char* kApplicationName = "Kachirin";
-constexpr const char* kStreamName = "Chime";
+// SDL takes C strings; the words are literals, so they end in a null.
+const char* const kApplicationName = kachirin::countdown::kProgramName.data();
+const char* const kStreamName = kachirin::countdown::kChimeStream.data();
 constexpr const char* kIconName = "kachirin";
 
 // The power of two of frames nearest to kPeriodMs at that rate (SDL wants a

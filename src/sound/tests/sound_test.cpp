@@ -1,4 +1,4 @@
-#include "sound/built_in_chime.h"
+#include "chime/built_in_chime.h"
 #include "sound/sound.h"
 #include "tests/support/bad_sound_files.h"
 #include "tests/support/file_access.h"
@@ -14,11 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using kachirin::sound::AudioClip;
-using kachirin::sound::defaultChime;
+using kachirin::chime::AudioClip;
+using kachirin::chime::defaultChime;
 using kachirin::sound::Sound;
-using kachirin::sound::test::pcm16;
-using kachirin::sound::test::wavBytes;
 using kachirin::testing::BadSoundFile;
 using kachirin::testing::badSoundFiles;
 using kachirin::testing::FileAccess;
@@ -26,6 +24,17 @@ using kachirin::testing::readFile;
 using kachirin::testing::writeFile;
 
 namespace {
+
+QByteArray pcm16(const std::vector<std::int16_t>& samples)
+{
+    return QByteArray::fromStdString(kachirin::chime::test::pcm16(samples));
+}
+
+QByteArray wavBytes(int sampleRate, int channels, int bitsPerSample, const QByteArray& data)
+{
+    return QByteArray::fromStdString(
+        kachirin::chime::test::wavBytes(sampleRate, channels, bitsPerSample, data.toStdString()));
+}
 
 // Samples no chime of ours contains, so that their bytes are easy to find.
 std::vector<std::int16_t> marker(std::int16_t base, std::size_t count)

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace kachirin::sound {
+namespace kachirin::chime {
 
 // Interleaved signed 16-bit samples.
 struct AudioClip {
@@ -14,4 +14,4 @@ struct AudioClip {
     friend bool operator==(const AudioClip&, const AudioClip&) = default;
 };
 
-} // namespace kachirin::sound
+} // namespace kachirin::chime

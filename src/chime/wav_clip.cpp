@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace kachirin::sound {
+namespace kachirin::chime {
 
 namespace {
 
@@ -208,4 +208,4 @@ std::optional<AudioClip> decodeWav(std::span<const std::uint8_t> bytes)
     return std::nullopt;
 }
 
-} // namespace kachirin::sound
+} // namespace kachirin::chime

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace kachirin::sound {
+namespace kachirin::chime {
 
 namespace {
 
@@ -48,4 +48,4 @@ AudioClip defaultChime()
     return clip;
 }
 
-} // namespace kachirin::sound
+} // namespace kachirin::chime

@@ -2,9 +2,9 @@
 
 #include "audio_clip.h"
 
-namespace kachirin::sound {
+namespace kachirin::chime {
 
 // The built-in chime, played when the sound file cannot be played.
 [[nodiscard]] AudioClip defaultChime();
 
-} // namespace kachirin::sound
+} // namespace kachirin::chime
