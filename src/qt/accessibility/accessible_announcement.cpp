@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-namespace kachirin::widgets {
+namespace kachirin::accessibility {
 
 AccessibleAnnouncement::AccessibleAnnouncement(Announcement* announcement) : QAccessibleObject(announcement)
 {}
@@ -52,4 +52,4 @@ QAccessible::State AccessibleAnnouncement::state() const
     return state;
 }
 
-} // namespace kachirin::widgets
+} // namespace kachirin::accessibility

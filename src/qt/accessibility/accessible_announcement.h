@@ -2,7 +2,7 @@
 
 #include <QAccessibleObject>
 
-namespace kachirin::widgets {
+namespace kachirin::accessibility {
 
 class Announcement;
 
@@ -25,4 +25,4 @@ private:
     [[nodiscard]] Announcement* announcement() const;
 };
 
-} // namespace kachirin::widgets
+} // namespace kachirin::accessibility

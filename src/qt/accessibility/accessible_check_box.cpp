@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 
-namespace kachirin::widgets {
+namespace kachirin::accessibility {
 
 AccessibleCheckBox::AccessibleCheckBox(QCheckBox* box) : QAccessibleWidget(box, QAccessible::CheckBox) {}
 
@@ -54,4 +54,4 @@ QStringList AccessibleCheckBox::keyBindingsForAction(const QString& actionName) 
     return QAccessibleWidget::keyBindingsForAction(actionName);
 }
 
-} // namespace kachirin::widgets
+} // namespace kachirin::accessibility

@@ -4,7 +4,7 @@
 
 class QCheckBox;
 
-namespace kachirin::widgets {
+namespace kachirin::accessibility {
 
 // A check box as Qt's own interface shows it, and with its access key given
 // as the key binding of its toggle action ("Alt+P"), which Qt gives push
@@ -23,4 +23,4 @@ private:
     [[nodiscard]] QCheckBox* box() const;
 };
 
-} // namespace kachirin::widgets
+} // namespace kachirin::accessibility

@@ -5,7 +5,7 @@
 #include "accessible_spin_edit.h"
 #include "accessible_status_bar.h"
 #include "announcement.h"
-#include "spin_edit.h"
+#include "widgets/spin_edit.h"
 
 #include <QAccessibleWidget>
 #include <QCheckBox>
@@ -13,7 +13,7 @@
 #include <QMetaEnum>
 #include <QPointer>
 
-namespace kachirin::widgets {
+namespace kachirin::accessibility {
 
 namespace {
 
@@ -32,7 +32,7 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object)
     const QMetaObject* meta = object->metaObject();
     if (className != QLatin1String(meta->className()))
         return nullptr;
-    if (auto* field = qobject_cast<TSpinEdit*>(widget))
+    if (auto* field = qobject_cast<widgets::TSpinEdit*>(widget))
         return new AccessibleSpinEdit(field);
     if (auto* box = qobject_cast<QCheckBox*>(widget))
         return new AccessibleCheckBox(box);
@@ -77,12 +77,12 @@ void pass(QAccessibleEvent* event)
     QAccessible::installUpdateHandler(handleUpdate);
 }
 
-TSpinEdit* fieldOfEditor(QObject* object)
+widgets::TSpinEdit* fieldOfEditor(QObject* object)
 {
     auto* editor = qobject_cast<QLineEdit*>(object);
     if (editor == nullptr)
         return nullptr;
-    auto* field = qobject_cast<TSpinEdit*>(editor->parentWidget());
+    auto* field = qobject_cast<widgets::TSpinEdit*>(editor->parentWidget());
     return field != nullptr && field->editor() == editor ? field : nullptr;
 }
 
@@ -92,7 +92,7 @@ void handleUpdate(QAccessibleEvent* event)
         announcedFocus() = event->object();
     const bool caret = event->type() == QAccessible::TextCaretMoved;
     const bool selection = event->type() == QAccessible::TextSelectionChanged;
-    TSpinEdit* field = (caret || selection) ? fieldOfEditor(event->object()) : nullptr;
+    widgets::TSpinEdit* field = (caret || selection) ? fieldOfEditor(event->object()) : nullptr;
     if (field == nullptr) {
         pass(event);
         return;
@@ -126,4 +126,4 @@ void exposeAsStatusBar(QWidget& panel)
     panel.setProperty(kStatusBarProperty, true);
 }
 
-} // namespace kachirin::widgets
+} // namespace kachirin::accessibility

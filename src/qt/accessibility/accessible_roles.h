@@ -2,7 +2,7 @@
 
 class QWidget;
 
-namespace kachirin::widgets {
+namespace kachirin::accessibility {
 
 // Makes the program's own widgets known to screen readers: a preset field is a
 // spin button, a check box gives its access key, an Announcement is a
@@ -19,4 +19,4 @@ void installAccessibility();
 // object read by its accessible name. Called before the panel is first shown.
 void exposeAsStatusBar(QWidget& panel);
 
-} // namespace kachirin::widgets
+} // namespace kachirin::accessibility

@@ -1,16 +1,18 @@
 #include "accessible_spin_edit.h"
 
-#include "spin_edit.h"
+#include "widgets/spin_edit.h"
 
 #include <QLineEdit>
 
-namespace kachirin::widgets {
+namespace kachirin::accessibility {
 
-AccessibleSpinEdit::AccessibleSpinEdit(TSpinEdit* field) : QAccessibleWidget(field, QAccessible::SpinBox) {}
+AccessibleSpinEdit::AccessibleSpinEdit(widgets::TSpinEdit* field)
+    : QAccessibleWidget(field, QAccessible::SpinBox)
+{}
 
-TSpinEdit* AccessibleSpinEdit::field() const
+widgets::TSpinEdit* AccessibleSpinEdit::field() const
 {
-    return static_cast<TSpinEdit*>(widget());
+    return static_cast<widgets::TSpinEdit*>(widget());
 }
 
 QAccessibleTextInterface* AccessibleSpinEdit::editorText() const
@@ -237,4 +239,4 @@ void AccessibleSpinEdit::replaceText(int startOffset, int endOffset, const QStri
         editing->replaceText(startOffset, endOffset, text);
 }
 
-} // namespace kachirin::widgets
+} // namespace kachirin::accessibility

@@ -3,8 +3,10 @@
 #include <QAccessibleWidget>
 
 namespace kachirin::widgets {
-
 class TSpinEdit;
+}
+
+namespace kachirin::accessibility {
 
 // A preset field as a screen reader meets it: one spin button with the field's
 // number and range, whose text is the editor's. The editor and the step
@@ -15,7 +17,7 @@ class AccessibleSpinEdit : public QAccessibleWidget,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface {
 public:
-    explicit AccessibleSpinEdit(TSpinEdit* field);
+    explicit AccessibleSpinEdit(widgets::TSpinEdit* field);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     [[nodiscard]] int childCount() const override;
@@ -59,10 +61,10 @@ public:
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
 private:
-    [[nodiscard]] TSpinEdit* field() const;
+    [[nodiscard]] widgets::TSpinEdit* field() const;
     // Qt's own interface of the editor, which the text calls go to.
     [[nodiscard]] QAccessibleTextInterface* editorText() const;
     [[nodiscard]] QAccessibleEditableTextInterface* editorEditing() const;
 };
 
-} // namespace kachirin::widgets
+} // namespace kachirin::accessibility

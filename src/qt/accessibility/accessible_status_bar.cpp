@@ -1,6 +1,6 @@
 #include "accessible_status_bar.h"
 
-namespace kachirin::widgets {
+namespace kachirin::accessibility {
 
 AccessibleStatusBar::AccessibleStatusBar(QWidget* panel) : QAccessibleWidget(panel, QAccessible::StatusBar) {}
 
@@ -24,4 +24,4 @@ QAccessibleInterface* AccessibleStatusBar::childAt(int /*x*/, int /*y*/) const
     return nullptr;
 }
 
-} // namespace kachirin::widgets
+} // namespace kachirin::accessibility

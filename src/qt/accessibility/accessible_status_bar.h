@@ -2,7 +2,7 @@
 
 #include <QAccessibleWidget>
 
-namespace kachirin::widgets {
+namespace kachirin::accessibility {
 
 // A panel that a screen reader meets as its window's status bar: one object
 // named with the panel's accessible name (which the window keeps current),
@@ -18,4 +18,4 @@ public:
     [[nodiscard]] QAccessibleInterface* childAt(int x, int y) const override;
 };
 
-} // namespace kachirin::widgets
+} // namespace kachirin::accessibility

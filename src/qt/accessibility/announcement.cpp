@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <utility>
 
-namespace kachirin::widgets {
+namespace kachirin::accessibility {
 
 Announcement::Announcement(QWidget& window, QString text) : QObject(&window), text_(std::move(text)) {}
 
@@ -29,4 +29,4 @@ void Announcement::announce()
     QAccessible::updateAccessibility(&shown);
 }
 
-} // namespace kachirin::widgets
+} // namespace kachirin::accessibility

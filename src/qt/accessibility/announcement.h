@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace kachirin::widgets {
+namespace kachirin::accessibility {
 
 // Words of a window that a screen reader reads out when told, whatever has
 // the keyboard: to screen readers a notification inside the window
@@ -30,4 +30,4 @@ private:
     const QString text_;
 };
 
-} // namespace kachirin::widgets
+} // namespace kachirin::accessibility

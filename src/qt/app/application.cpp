@@ -1,8 +1,8 @@
 #include "application.h"
 
+#include "accessibility/accessible_roles.h"
 #include "desktop/session_bus.h"
-#include "widgets/accessible_roles.h"
-#include "widgets/failure_box.h"
+#include "handlers/failure_box.h"
 #include "widgets/fonts.h"
 
 namespace kachirin::app {
@@ -42,7 +42,7 @@ Application::Application(int& argc, char** argv) : QApplication(beforeQt(argc), 
     // No organisation name: it would add a level to the data folders (kachirin/kachirin).
     setApplicationName(QStringLiteral("kachirin"));
     widgets::substituteDesignFonts();
-    widgets::installAccessibility();
+    accessibility::installAccessibility();
 }
 
 Application::~Application() = default;
@@ -50,7 +50,7 @@ Application::~Application() = default;
 bool Application::notify(QObject* receiver, QEvent* event)
 {
     bool handled = false;
-    widgets::runHandler(presence_, [&] { handled = QApplication::notify(receiver, event); });
+    handlers::runHandler(presence_, [&] { handled = QApplication::notify(receiver, event); });
     return handled;
 }
 

@@ -7,7 +7,7 @@
 namespace kachirin::app {
 
 // The application object. The windows' handlers catch their own failures
-// (widgets/failure_box.h); a failure that escapes the handling of any other event is
+// (handlers/failure_box.h); a failure that escapes the handling of any other event is
 // caught around that event and shown in the same failure box, and the
 // program goes on.
 // It runs on X11 wherever an X server is there and the user has set no

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "launcher_entry.h"
+#include "xapp_progress.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
-#include <memory>
 #include <optional>
-
-class QDBusConnection;
 
 namespace kachirin::desktop {
 
 // Progress on the program's task button, the standard ways of the desktops:
-// the launcher-entry signal on the session bus (KDE Plasma's task manager,
-// the docks) and the XApp progress property of the main window (Cinnamon).
-// Each is sent only when what it shows changes.
+// the launcher-entry signal on the session bus (LauncherEntry) and the XApp
+// progress property of the main window (XAppProgress). Each is sent only
+// when what it shows changes.
 class TaskProgress : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TaskProgress)
@@ -30,17 +30,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void sendLauncherEntry();
     void writeWindowProperty();
 
     QPointer<QWidget> window_;
     std::optional<double> progress_;
-    // What was last sent: thousandths on the bus, percent on the window.
-    std::optional<int> sentPermille_;
-    std::unique_ptr<QDBusConnection> bus_; // none where the session has no bus
-    bool busLooked_ = false;
-    std::optional<int> writtenPercent_;
-    bool windowWritten_ = false;
+    LauncherEntry launcherEntry_;
+    XAppProgress xappProgress_;
 };
 
 } // namespace kachirin::desktop

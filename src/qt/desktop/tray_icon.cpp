@@ -1,36 +1,23 @@
 #include "tray_icon.h"
 
 #include "countdown/texts.h"
-#include "session_bus.h"
 #include "status_notifier_item.h"
-#include "tray_menu.h"
+#include "status_notifier_tray.h"
 #include "tray_pie.h"
-#include "x11.h"
+#include "xembed_tray_watch.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusServiceWatcher>
-#include <QDBusVariant>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
-#include <array>
-
-#if QT_CONFIG(xcb)
-#include <xcb/xcb.h>
-#endif
 
 namespace kachirin::desktop {
 
 namespace {
-
-// Where a status-notifier tray (D-Bus) takes its items.
-const QString kStatusNotifierWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 
 // A tray host coming or going is taken in one go once its events settle.
 constexpr int kSettleMs = 200;
@@ -45,33 +32,18 @@ QWidget* xembedTrayWidget()
     return found != windows.end() ? *found : nullptr;
 }
 
-// Whether a status-notifier tray shows items now.
-bool statusNotifierHostRegistered(const QDBusConnection& bus)
-{
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        kStatusNotifierWatcher, QStringLiteral("/StatusNotifierWatcher"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << kStatusNotifierWatcher << QStringLiteral("IsStatusNotifierHostRegistered");
-    const QDBusMessage reply = bus.call(get, QDBus::Block, 2000);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return false;
-    return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toBool();
-}
-
 } // namespace
 
-TrayIcon::TrayIcon(QObject* parent) : QObject(parent), again_(new QTimer(this))
+TrayIcon::TrayIcon(QObject* parent)
+    : QObject(parent), again_(new QTimer(this)), statusNotifier_(new StatusNotifierTray(this)),
+      xembed_(new XEmbedTrayWatch(this))
 {
     again_->setSingleShot(true);
     again_->setInterval(kSettleMs);
     connect(again_, &QTimer::timeout, this, &TrayIcon::trayAppeared);
 }
 
-TrayIcon::~TrayIcon()
-{
-    if (looking_ && qApp != nullptr)
-        qApp->removeNativeEventFilter(this);
-}
+TrayIcon::~TrayIcon() = default;
 
 void TrayIcon::attach(QWidget* mainWindow)
 {
@@ -83,8 +55,8 @@ void TrayIcon::setPicture(const QIcon& picture)
     picture_ = picture;
     if (icon_ != nullptr)
         icon_->setIcon(currentPicture());
-    else if (item_ != nullptr)
-        item_->setIcon(currentPicture());
+    else if (statusNotifier_->item() != nullptr)
+        statusNotifier_->item()->setIcon(currentPicture());
     else
         show();
 }
@@ -93,8 +65,8 @@ void TrayIcon::setToolTip(const QString& text)
 {
     const QString previous = toolTip_;
     toolTip_ = text;
-    if (item_ != nullptr)
-        item_->setToolTip(text);
+    if (statusNotifier_->item() != nullptr)
+        statusNotifier_->item()->setToolTip(text);
     if (icon_ == nullptr)
         return;
     icon_->setToolTip(text);
@@ -109,8 +81,8 @@ void TrayIcon::setProgress(std::optional<double> progress)
     remaining_ = remaining;
     if (icon_ != nullptr)
         icon_->setIcon(currentPicture());
-    if (item_ != nullptr)
-        item_->setIcon(currentPicture());
+    if (statusNotifier_->item() != nullptr)
+        statusNotifier_->item()->setIcon(currentPicture());
 }
 
 void TrayIcon::lookForTray()
@@ -124,79 +96,38 @@ void TrayIcon::lookForTray()
 
 void TrayIcon::followTray()
 {
-#if QT_CONFIG(xcb)
-    // An X tray announces itself with a MANAGER message to the root window,
-    // which Qt already listens to (it has the structure events selected).
-    if (xcb_connection_t* connection = x11::connection()) {
-        const auto atoms =
-            x11::atoms(connection, std::array<const char*, 2>{"MANAGER", "_NET_SYSTEM_TRAY_S0"});
-        managerAtom_ = atoms[0];
-        selectionAtom_ = atoms[1];
-        qApp->installNativeEventFilter(this);
-    }
-#endif
-    // A status-notifier tray: its watcher's name comes (again), or a host
-    // tells the watcher it is there.
-    if (std::optional<QDBusConnection> bus = SessionBus::connection()) {
-        watcher_ = new QDBusServiceWatcher(kStatusNotifierWatcher, *bus,
-                                           QDBusServiceWatcher::WatchForRegistration, this);
-        connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this, [this] {
-            if (item_ != nullptr)
-                item_->registerWithWatcher();
+    connect(statusNotifier_, &StatusNotifierTray::changed, again_, qOverload<>(&QTimer::start));
+    // After Qt has taken the new X tray in as well.
+    connect(xembed_, &XEmbedTrayWatch::trayStarted, this, [this] {
+        if (statusNotifier_->item() == nullptr)
             again_->start();
-        });
-        bus->connect(kStatusNotifierWatcher, QStringLiteral("/StatusNotifierWatcher"), kStatusNotifierWatcher,
-                     QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(hostRegistered()));
-    }
-}
-
-void TrayIcon::hostRegistered()
-{
-    again_->start();
-}
-
-bool TrayIcon::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/)
-{
-#if QT_CONFIG(xcb)
-    if (eventType != "xcb_generic_event_t" || managerAtom_ == XCB_ATOM_NONE)
-        return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
-        return false;
-    const auto* client = static_cast<const xcb_client_message_event_t*>(message);
-    if (client->type == managerAtom_ && client->format == 32 && client->data.data32[1] == selectionAtom_ &&
-        item_ == nullptr)
-        again_->start(); // after Qt has taken the new tray in as well
-#else
-    Q_UNUSED(eventType);
-    Q_UNUSED(message);
-#endif
-    return false;
+    });
+    xembed_->follow();
+    statusNotifier_->follow();
 }
 
 void TrayIcon::trayAppeared()
 {
-    const std::optional<QDBusConnection> bus = SessionBus::connection();
-    if (bus.has_value() && statusNotifierHostRegistered(*bus)) {
+    if (statusNotifier_->hostShowsItems()) {
         // The D-Bus tray, from now on: Qt's X icon gives way to the item.
         delete icon_;
         icon_ = nullptr;
-        if (item_ == nullptr && !picture_.isNull()) {
-            auto* menu =
-                new TrayMenu({{QString::fromUtf8(countdown::kShowWindow), [this] { bringUpWindow(); }},
-                              {QString::fromUtf8(countdown::kQuit), [this] { closeWindow(); }}},
-                             nullptr);
-            item_ = new StatusNotifierItem(*bus, menu, this);
-            item_->setTitle(QString::fromUtf8(countdown::kProgramName));
-            item_->setIcon(currentPicture());
-            item_->setToolTip(toolTip_);
-            connect(item_, &StatusNotifierItem::activated, this, &TrayIcon::bringUpWindow);
-            connect(item_, &StatusNotifierItem::menuAsked, this, &TrayIcon::showMenu);
-            item_->registerWithWatcher();
+        if (statusNotifier_->item() == nullptr && !picture_.isNull()) {
+            StatusNotifierItem* item = statusNotifier_->makeItem(
+                {{QString::fromUtf8(countdown::kShowWindow), [this] { bringUpWindow(); }},
+                 {QString::fromUtf8(countdown::kQuit), [this] { closeWindow(); }}});
+            if (item == nullptr)
+                return;
+            item->setTitle(QString::fromUtf8(countdown::kProgramName));
+            item->setIcon(currentPicture());
+            item->setToolTip(toolTip_);
+            connect(item, &StatusNotifierItem::activated, this, &TrayIcon::bringUpWindow);
+            connect(item, &StatusNotifierItem::menuAsked, this, &TrayIcon::showMenu);
+            item->registerWithWatcher();
         }
         return;
     }
-    if (item_ != nullptr)
+    if (statusNotifier_->item() != nullptr)
         return; // registered with the watcher; its host shows it when it comes back
     // Made anew: Qt docks an icon with an X tray only when it is shown.
     delete icon_;
@@ -207,7 +138,7 @@ void TrayIcon::trayAppeared()
 
 void TrayIcon::show()
 {
-    if (!looking_ || !available_ || icon_ != nullptr || item_ != nullptr)
+    if (!looking_ || !available_ || icon_ != nullptr || statusNotifier_->item() != nullptr)
         return;
     if (picture_.isNull())
         return; // a tray icon without a picture would only show an empty slot

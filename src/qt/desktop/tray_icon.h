@@ -1,23 +1,21 @@
 #pragma once
 
-#include <QAbstractNativeEventFilter>
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <cstdint>
 #include <memory>
 #include <optional>
 
-class QDBusServiceWatcher;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
 
 namespace kachirin::desktop {
 
-class StatusNotifierItem;
+class StatusNotifierTray;
+class XEmbedTrayWatch;
 
 // The program's icon in the desktop's tray, where there is one: the dial as a
 // pie that empties while a preset runs, the application title as its tooltip,
@@ -25,8 +23,9 @@ class StatusNotifierItem;
 // (closes the main window). It follows the tray: it comes up when a tray host
 // starts later and comes back when the host restarts. A status-notifier tray
 // (D-Bus) gets an item of the program's own, also when its host comes after
-// the program; an X tray (XEmbed) gets Qt's icon.
-class TrayIcon : public QObject, public QAbstractNativeEventFilter {
+// the program (StatusNotifierTray); an X tray (XEmbed) gets Qt's icon
+// (XEmbedTrayWatch tells when one starts).
+class TrayIcon : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TrayIcon)
 
@@ -46,11 +45,6 @@ public:
     // another main window.
     void lookForTray();
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-
-private Q_SLOTS:
-    void hostRegistered();
-
 private:
     void followTray();
     void trayAppeared();
@@ -64,17 +58,15 @@ private:
 
     QPointer<QWidget> window_;
     QSystemTrayIcon* icon_ = nullptr;
-    StatusNotifierItem* item_ = nullptr;
     std::unique_ptr<QMenu> menu_;
     QTimer* const again_;
-    QDBusServiceWatcher* watcher_ = nullptr;
+    StatusNotifierTray* const statusNotifier_;
+    XEmbedTrayWatch* const xembed_;
     QIcon picture_;
     QString toolTip_;
     int remaining_ = -1;
     bool looking_ = false;
     bool available_ = false;
-    std::uint32_t managerAtom_ = 0;
-    std::uint32_t selectionAtom_ = 0;
 };
 
 } // namespace kachirin::desktop

@@ -1,9 +1,9 @@
 #include "failure_box.h"
 
 #include "countdown/texts.h"
-#include "error_box.h"
+#include "widgets/error_box.h"
 
-namespace kachirin::widgets {
+namespace kachirin::handlers {
 
 namespace {
 
@@ -30,11 +30,11 @@ void showFailure(const QString& title, const std::exception_ptr& failure) noexce
         return;
     failureBoxOpen = true;
     try {
-        showErrorBox(title, messageOf(failure) + QLatin1Char('.'));
+        widgets::showErrorBox(title, messageOf(failure) + QLatin1Char('.'));
     } catch (...) {
         // Nothing can be reported from here: the box itself failed.
     }
     failureBoxOpen = false;
 }
 
-} // namespace kachirin::widgets
+} // namespace kachirin::handlers

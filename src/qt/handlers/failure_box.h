@@ -5,7 +5,7 @@
 #include <concepts>
 #include <exception>
 
-namespace kachirin::widgets {
+namespace kachirin::handlers {
 
 // What the failure box takes its title from: anything that has the program's
 // application title as it stands when the failure comes.
@@ -53,4 +53,4 @@ QMetaObject::Connection connectHandler(const Sender* sender, Signal signal, Wind
     });
 }
 
-} // namespace kachirin::widgets
+} // namespace kachirin::handlers

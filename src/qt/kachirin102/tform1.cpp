@@ -1,16 +1,16 @@
 #include "tform1.h"
 
 #include "access_keys.h"
+#include "accessibility/accessible_roles.h"
 #include "countdown/operations.h"
 #include "countdown/rules.h"
 #include "countdown/texts.h"
 #include "desktop/desktop_presence.h"
 #include "desktop/notice_placement.h"
+#include "handlers/failure_box.h"
 #include "sound/sound.h"
-#include "widgets/accessible_roles.h"
 #include "widgets/centring.h"
 #include "widgets/error_box.h"
-#include "widgets/failure_box.h"
 #include "widgets/fonts.h"
 #include "widgets/spin_edit.h"
 
@@ -146,15 +146,15 @@ TForm1::TForm1(desktop::DesktopPresence& presence, QWidget* parent)
     // The tab stop of its own says what it holds.
     GroupBox1->setAccessibleName(QString::fromUtf8(countdown::kPresetBoxName));
     // The remaining time as the window's status bar, read as one phrase.
-    widgets::exposeAsStatusBar(*Panel1);
+    accessibility::exposeAsStatusBar(*Panel1);
     updateAccessibleTime();
 
     // A failure in a handler ends that handler and shows the failure box.
-    widgets::connectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click, presence_);
-    widgets::connectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click, presence_);
-    widgets::connectHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click, presence_);
-    widgets::connectHandler(Button4, &QPushButton::clicked, this, &TForm1::Button4Click, presence_);
-    widgets::connectHandler(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer, presence_);
+    handlers::connectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click, presence_);
+    handlers::connectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click, presence_);
+    handlers::connectHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click, presence_);
+    handlers::connectHandler(Button4, &QPushButton::clicked, this, &TForm1::Button4Click, presence_);
+    handlers::connectHandler(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer, presence_);
     for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3})
         connect(radio, &QRadioButton::toggled, this, &TForm1::updateTabStops);
     updateTabStops();

@@ -35,7 +35,7 @@ namespace kachirin::kachirin102 {
 // them to the countdown operations as they stand: nothing is copied aside.
 class TForm1 : public QWidget, public countdown::Panel, public countdown::Effects {
     Q_OBJECT
-    // A frame to screen readers (widgets::installAccessibility).
+    // A frame to screen readers (accessibility::installAccessibility).
     Q_CLASSINFO("AccessibleRole", "Window")
     Q_DISABLE_COPY_MOVE(TForm1)
 

@@ -1,8 +1,8 @@
 #include "tform2.h"
 
+#include "accessibility/announcement.h"
 #include "countdown/texts.h"
 #include "desktop/notice_placement.h"
-#include "widgets/announcement.h"
 #include "widgets/centring.h"
 #include "widgets/fonts.h"
 
@@ -18,7 +18,7 @@ TForm2::TForm2(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       Label1(new QLabel(QString::fromUtf8(countdown::kTimeUp), this)),
       Button1(new QPushButton(QString::fromUtf8(countdown::kOk), this)),
-      announcement_(new widgets::Announcement(*this, Label1->text()))
+      announcement_(new accessibility::Announcement(*this, Label1->text()))
 {
     setObjectName(QStringLiteral("Form2"));
     Label1->setObjectName(QStringLiteral("Label1"));

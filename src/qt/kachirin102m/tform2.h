@@ -5,7 +5,7 @@
 class QLabel;
 class QPushButton;
 
-namespace kachirin::widgets {
+namespace kachirin::accessibility {
 class Announcement;
 }
 
@@ -14,7 +14,7 @@ namespace kachirin::kachirin102m {
 // The notice that comes up at each expiry. A plain window rather than a
 // dialog, so that Escape leaves it open; it is only ever hidden, never
 // destroyed, and keeps its place between showings. To screen readers it is an
-// alert (widgets::installAccessibility), read out at each showing.
+// alert (accessibility::installAccessibility), read out at each showing.
 class TForm2 : public QWidget {
     Q_OBJECT
     Q_CLASSINFO("AccessibleRole", "AlertMessage")
@@ -41,7 +41,7 @@ protected:
 
 private:
     // Its words for screen readers at a showing that does not make it the focus.
-    widgets::Announcement* const announcement_;
+    accessibility::Announcement* const announcement_;
     // A Return or Enter went down on OK since the notice came.
     bool returnPressed_ = false;
 };

@@ -1,5 +1,5 @@
+#include "accessibility/accessible_roles.h"
 #include "countdown/rules.h"
-#include "widgets/accessible_roles.h"
 #include "widgets/spin_edit.h"
 
 #include <QAccessible>
@@ -43,7 +43,7 @@ private slots:
 void AccessibleRolesTest::initTestCase()
 {
     QAccessible::installUpdateHandler(record);
-    kachirin::widgets::installAccessibility();
+    kachirin::accessibility::installAccessibility();
     // Qt's bridge comes up once it has the bus address, from the event loop.
     QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 30000);
 }

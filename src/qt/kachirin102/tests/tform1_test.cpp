@@ -1,3 +1,4 @@
+#include "accessibility/accessible_roles.h"
 #include "countdown/rules.h"
 #include "countdown/texts.h"
 #include "desktop/desktop_presence.h"
@@ -5,7 +6,6 @@
 #include "kachirin102m/tform2.h"
 #include "tests/support/application_title.h"
 #include "tests/support/box_watcher.h"
-#include "widgets/accessible_roles.h"
 #include "widgets/fonts.h"
 #include "widgets/spin_edit.h"
 
@@ -530,7 +530,7 @@ void TForm1Test::buttonsReadWithoutAccessKey()
     QFETCH(QString, name);
     QFETCH(QString, keyBinding);
     QFETCH(bool, running);
-    kachirin::widgets::installAccessibility();
+    kachirin::accessibility::installAccessibility();
     if (running) {
         typeInto(form_->SpinEdit3, QStringLiteral("30"));
         form_->Button1Click();
@@ -548,7 +548,7 @@ void TForm1Test::buttonsReadWithoutAccessKey()
 
 void TForm1Test::displayIsOneStatusBar()
 {
-    kachirin::widgets::installAccessibility();
+    kachirin::accessibility::installAccessibility();
     showAndActivate();
     QAccessibleInterface* display = QAccessible::queryAccessibleInterface(form_->Panel1);
     QCOMPARE(display->role(), QAccessible::StatusBar);
@@ -567,7 +567,7 @@ void TForm1Test::displayIsOneStatusBar()
 
 void TForm1Test::hiddenButtonIsNoDefault()
 {
-    kachirin::widgets::installAccessibility();
+    kachirin::accessibility::installAccessibility();
     showAndActivate();
     const auto isDefault = [](QWidget* button) {
         return QAccessible::queryAccessibleInterface(button)->state().defaultButton != 0;

@@ -1,7 +1,7 @@
+#include "accessibility/accessible_roles.h"
+#include "accessibility/announcement.h"
 #include "desktop/notice_placement.h"
 #include "kachirin102m/tform2.h"
-#include "widgets/accessible_roles.h"
-#include "widgets/announcement.h"
 #include "widgets/fonts.h"
 
 #include <QAccessible>
@@ -224,7 +224,7 @@ void TForm2Test::alertAtEachShowing()
     // taken here, in the process, where accessibility is on: with a live bus.
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         QSKIP("accessibility stays off on the offscreen platform: run by tform2_accessibility_test");
-    kachirin::widgets::installAccessibility();
+    kachirin::accessibility::installAccessibility();
     TForm2 window;
     QCOMPARE(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::AlertMessage);
     const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordAccessibilityEvent);
@@ -246,7 +246,7 @@ void TForm2Test::alertAtEachShowing()
         QCOMPARE(count(QAccessible::Alert), 1);
         // Up with the keyboard already, its words are told as a notification,
         // for a screen reader to read them; the keyboard stays on OK.
-        auto* words = window.findChild<kachirin::widgets::Announcement*>();
+        auto* words = window.findChild<kachirin::accessibility::Announcement*>();
         QVERIFY(words != nullptr);
         QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(words);
         QCOMPARE(notification->role(), QAccessible::Notification);
