@@ -281,12 +281,75 @@ xs_describe() {
         "desktop $(xs_desktop_of "$1") of $(xs_current_desktop), $(xs_net_state "$1" | sed 's/.*= //')"
 }
 
-# xs_activate WINDOW WHAT: asks the window manager to activate WINDOW and
-# fails unless it has the keyboard focus within 20 s (WHAT names it).
-xs_activate() {
-    xdotool windowactivate "$1" 2>/dev/null || true
-    wait_until 20 xs_focused_is "$1" || fail "$2 did not take the focus (focus: $(xdotool getwindowfocus 2>/dev/null))"
+# xs_window_label WINDOW: the window's id, name and class, for a message.
+xs_window_label() {
+    xs_have_window "${1:-}" || { echo "no window"; return 0; }
+    printf "0x%x '%s' (%s)" "$1" "$(xdotool getwindowname "$1" 2>/dev/null || true)" \
+        "$(xprop -id "$1" WM_CLASS 2>/dev/null | sed -n 's/.*= "\([^"]*\)".*/\1/p')"
 }
+
+# xs_user_time WINDOW: its _NET_WM_USER_TIME (on its user-time window when it
+# has one), "none" when it has not set one.
+xs_user_time() {
+    local on=$1 time
+    time=$(xprop -id "$1" _NET_WM_USER_TIME_WINDOW 2>/dev/null | sed -n 's/.*window id # //p')
+    [ -z "$time" ] || on=$time
+    time=$(xprop -id "$on" _NET_WM_USER_TIME 2>/dev/null | sed -n 's/.*= //p')
+    echo "${time:-none}"
+}
+
+# xs_focus_rule: the window manager's rule for a window that asks for the
+# focus, as its own settings say it.
+xs_focus_rule() {
+    local name config=${XS_TMP}/config value
+    name=$(wmctrl -m 2>/dev/null | sed -n 's/^Name: //p')
+    case $name in
+    KWin)
+        value=$(sed -n '/^\[Windows\]/,/^\[/s/^FocusStealingPreventionLevel=//p' "$config/kwinrc" 2>/dev/null)
+        echo "KWin's focus stealing prevention level ${value:-1 (low, its default)}"
+        ;;
+    "GNOME Shell" | Mutter*)
+        value=$(HOME=$XS_WM_HOME XDG_CONFIG_HOME=$config gsettings get org.gnome.desktop.wm.preferences \
+            focus-new-windows 2>/dev/null || true)
+        echo "$name's focus-new-windows ${value:-'smart' (its default)}"
+        ;;
+    Xfwm4) echo "xfwm4's prevent_focus_stealing $(HOME=$XS_WM_HOME xfconf-query -c xfwm4 \
+        -p /general/prevent_focus_stealing 2>/dev/null || echo 'false (its default)')" ;;
+    *) echo "${name:-the window manager}: no focus-stealing rule" ;;
+    esac
+}
+
+# xs_focus_report WINDOW: why WINDOW has not the keyboard focus, as far as X
+# tells: which window has it, which one the window manager calls active, the
+# user times the window manager weighs, and its rule.
+xs_focus_report() {
+    local focus active
+    focus=$(xdotool getwindowfocus 2>/dev/null || true)
+    active=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*window id # //p')
+    echo "focus on $(xs_window_label "$focus"), user time $(xs_user_time "$focus");" \
+        "active window $(xs_window_label "$((${active:-0}))"); asked for $(xs_window_label "$1")," \
+        "user time $(xs_user_time "$1"), $(xs_describe "$1" 2>/dev/null | tr -s ' ');" \
+        "$(xs_focus_rule)${KP_EXPIRY_SPY:+; expiries so far $(kp_expiries)}"
+}
+
+# xs_request_focus WINDOW: as a user clicking the window's task-bar button:
+# a request to the window manager to activate it, from a pager.
+xs_request_focus() { xdotool windowactivate "$1" 2>/dev/null || true; }
+
+# xs_try_activate WINDOW: xs_request_focus, then up to 20 s for the keyboard
+# focus; false when it does not come, with XS_FOCUS_WHY saying why.
+XS_FOCUS_WHY=
+xs_try_activate() {
+    xs_focused_is "$1" && return 0
+    xs_request_focus "$1"
+    wait_until 20 xs_focused_is "$1" && return 0
+    XS_FOCUS_WHY=$(xs_focus_report "$1")
+    return 1
+}
+
+# xs_activate WINDOW WHAT: xs_try_activate, failing with why unless WINDOW
+# has the focus (WHAT names it).
+xs_activate() { xs_try_activate "$1" || fail "$2 did not take the focus: $XS_FOCUS_WHY"; }
 
 # xs_spy WINDOW|-root FILE PROPERTY...: every change of the properties, in
 # order, written to FILE by xprop -spy; returns once xprop has printed their
@@ -891,23 +954,32 @@ kp_watch_expiries() {
 kp_expiries() { grep -c "= \"0:00:0${KP_PRESET}①" "$KP_EXPIRY_SPY" || true; }
 kp_more_expiries_than() { [ "$(kp_expiries)" -gt "$1" ]; }
 
-# kp_between_expiries SETUP CHECK WHAT [NOTICE]: runs SETUP and waits until
-# CHECK holds with no expiry in between (an expiry may undo the set-up: then
-# it is done again). NOTICE is described on failure. KP_BEFORE is the count
-# of expiries then.
+# kp_between_expiries SETUP CHECK WHAT [NOTICE]: runs SETUP just after an
+# expiry (once the notice it brings is up), so that it has the whole period
+# to itself, and waits until CHECK holds with no expiry in between. An expiry
+# that still comes during it may undo it: then it is done again after that
+# one. SETUP returns false when a step of it did not take (XS_FOCUS_WHY says
+# why); with no expiry in between, that is the failure. NOTICE is described
+# on failure. KP_BEFORE is the count of expiries then.
 kp_between_expiries() {
-    local setup=$1 check=$2 what=$3 notice=${4:-} tries=0
+    local setup=$1 check=$2 what=$3 notice=${4:-} tries=0 took
     while :; do
         KP_BEFORE=$(kp_expiries)
-        $setup
-        if wait_until 20 "$check" && [ "$(kp_expiries)" = "$KP_BEFORE" ]; then
+        wait_until 60 kp_more_expiries_than "$KP_BEFORE" ||
+            fail "$what: no expiry came ($(tail -n3 "$KP_EXPIRY_SPY" | tr '\n' ' '))"
+        [ -z "$notice" ] || wait_until 20 xs_is_mapped "$notice" ||
+            fail "$what: the expiry did not show the notice ($(xs_describe "$notice"))"
+        KP_BEFORE=$(kp_expiries) XS_FOCUS_WHY=
+        took=0
+        $setup || took=$?
+        if [ "$took" -eq 0 ] && wait_until 20 "$check" && [ "$(kp_expiries)" = "$KP_BEFORE" ]; then
             return 0
         fi
         [ "$(kp_expiries)" != "$KP_BEFORE" ] ||
-            fail "$what: the set-up did not take${notice:+ ($(xs_describe "$notice"))}"
-        echo "($what: an expiry came during the set-up; again.${notice:+ $(xs_describe "$notice")})"
+            fail "$what: the set-up did not take (${XS_FOCUS_WHY:-$check false}${notice:+; notice: $(xs_describe "$notice")})"
+        echo "($what: an expiry came during the set-up; again after it.${notice:+ $(xs_describe "$notice")})"
         tries=$((tries + 1))
-        [ "$tries" -lt 5 ] || fail "$what: an expiry came during every set-up"
+        [ "$tries" -lt 5 ] || fail "$what: an expiry came during every set-up (the last: ${XS_FOCUS_WHY:-$check false})"
     done
 }
 
@@ -951,18 +1023,21 @@ kp_showings_in_place() {
     # shellcheck disable=SC2034 # for the test to print
     KP_PLACES=$(printf "(%s) " "${places[@]}")
 }
-# kp_close_notice: Space on the notice, if open, with the focus: OK.
+# kp_close_notice: Space on the notice, if open, with the focus: OK. False
+# when a step did not take (XS_FOCUS_WHY says which).
 kp_close_notice() {
     xs_is_mapped "$KP_NOTICE" || return 0
-    xs_focused_is "$KP_NOTICE" || xs_activate "$KP_NOTICE" "the notice (for OK)"
+    xs_try_activate "$KP_NOTICE" || { XS_FOCUS_WHY="the notice (for OK): $XS_FOCUS_WHY"; return 1; }
     xs_keys space
-    wait_until 20 xs_is_unmapped "$KP_NOTICE" || fail "Space did not press OK on the notice"
+    wait_until 20 xs_is_unmapped "$KP_NOTICE" ||
+        { XS_FOCUS_WHY="Space did not press OK on the notice ($(xs_focus_report "$KP_NOTICE"))"; return 1; }
 }
 # kp_close_to_main: kp_close_notice, then the main window activated should the
-# window manager not give it back.
+# window manager not give it back. False as kp_close_notice.
 kp_close_to_main() {
-    kp_close_notice
-    wait_until 1 xs_focused_is "$KP_MAIN" || xs_activate "$KP_MAIN" "the main window"
+    kp_close_notice || return 1
+    wait_until 1 xs_focused_is "$KP_MAIN" && return 0
+    xs_try_activate "$KP_MAIN" || { XS_FOCUS_WHY="the main window: $XS_FOCUS_WHY"; return 1; }
 }
 kp_closed_main_focused() { xs_is_unmapped "$KP_NOTICE" && xs_focused_is "$KP_MAIN"; }
 
