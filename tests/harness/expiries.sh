@@ -18,30 +18,34 @@ kp_watch_expiries() {
 kp_expiries() { grep -c "= \"0:00:0${KP_PRESET}①" "$KP_EXPIRY_SPY" || true; }
 kp_more_expiries_than() { [ "$(kp_expiries)" -gt "$1" ]; }
 
-# kp_between_expiries SETUP CHECK WHAT [NOTICE]: runs SETUP just after an
-# expiry (once the notice it brings is up), so that it has the whole period
-# to itself, and waits until CHECK holds with no expiry in between. An expiry
-# that still comes during it may undo it: then it is done again after that
-# one. SETUP returns false when a step of it did not take (XS_FOCUS_WHY says
-# why); with no expiry in between, that is the failure. NOTICE is described
-# on failure. KP_BEFORE is the count of expiries then.
+# kp_between_expiries SETUP CHECK WHAT [NOTICE]: runs SETUP and waits until
+# CHECK holds with no expiry in between. An expiry that comes during it may
+# undo it: then it is done again just after the next expiry (once the notice
+# that one brings is up), so that it has the whole period to itself. SETUP
+# returns false when a step of it did not take (XS_FOCUS_WHY says why); with
+# no expiry in between, that is the failure. NOTICE is described on failure.
+# KP_BEFORE is the count of expiries then.
+kp_check_or_expiry() { "$1" || kp_more_expiries_than "$KP_BEFORE"; }
 kp_between_expiries() {
     local setup=$1 check=$2 what=$3 notice=${4:-} tries=0 took
     while :; do
-        KP_BEFORE=$(kp_expiries)
-        wait_until 60 kp_more_expiries_than "$KP_BEFORE" ||
-            fail "$what: no expiry came ($(tail -n3 "$KP_EXPIRY_SPY" | tr '\n' ' '))"
-        [ -z "$notice" ] || wait_until 20 xs_is_mapped "$notice" ||
-            fail "$what: the expiry did not show the notice ($(xs_describe "$notice"))"
+        if [ "$tries" -gt 0 ]; then
+            KP_BEFORE=$(kp_expiries)
+            wait_until 60 kp_more_expiries_than "$KP_BEFORE" ||
+                fail "$what: no expiry came ($(tail -n3 "$KP_EXPIRY_SPY" | tr '\n' ' '))"
+            [ -z "$notice" ] || wait_until 20 xs_is_mapped "$notice" ||
+                fail "$what: the expiry did not show the notice ($(xs_describe "$notice"))"
+        fi
         KP_BEFORE=$(kp_expiries) XS_FOCUS_WHY=
         took=0
         $setup || took=$?
-        if [ "$took" -eq 0 ] && wait_until 20 "$check" && [ "$(kp_expiries)" = "$KP_BEFORE" ]; then
+        if [ "$took" -eq 0 ] && wait_until 20 kp_check_or_expiry "$check" &&
+            [ "$(kp_expiries)" = "$KP_BEFORE" ] && "$check"; then
             return 0
         fi
         [ "$(kp_expiries)" != "$KP_BEFORE" ] ||
             fail "$what: the set-up did not take (${XS_FOCUS_WHY:-$check false}${notice:+; notice: $(xs_describe "$notice")})"
-        echo "($what: an expiry came during the set-up; again after it.${notice:+ $(xs_describe "$notice")})"
+        echo "($what: an expiry came during the set-up; again after the next.${notice:+ $(xs_describe "$notice")})"
         tries=$((tries + 1))
         [ "$tries" -lt 5 ] || fail "$what: an expiry came during every set-up (the last: ${XS_FOCUS_WHY:-$check false})"
     done
