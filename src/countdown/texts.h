@@ -43,6 +43,14 @@ inline constexpr std::string_view kTimeUp = "時間になりました。";
 inline constexpr std::string_view kShowWindow = "表示";
 inline constexpr std::string_view kQuit = "終了";
 
+// The tray icon's tooltip (tray_words.h puts them together).
+inline constexpr std::string_view kTrayLeft = "残り ";
+inline constexpr std::string_view kTrayLastMinute = "1分未満";
+inline constexpr std::string_view kTrayTomorrow = "明日 ";
+inline constexpr std::string_view kTrayDaysLater = "日後 ";
+inline constexpr std::string_view kTrayEnds = " 終了予定";
+inline constexpr std::string_view kTrayStopped = "停止中 ";
+
 // The chime: the file looked for, and the stream's name in a sound mixer.
 inline constexpr std::string_view kChimeFile = "Chime.wav";
 inline constexpr std::string_view kChimeStream = "Chime";

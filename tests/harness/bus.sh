@@ -2,6 +2,7 @@
 # The session bus and what is read from it:
 #   bus_start [--log FILE] [VAR=VALUE...], bus_has_name NAME, bus_pid_of NAME
 #   sni_watcher_get, sni_host_registered, sni_item_of PID   status-notifier items
+#   sni_tip SERVICE PATH, sni_watch_tips FILE, sni_tips FILE SERVICE   their tooltips
 #   bus_launcher_updates FILE   launcher-entry signals as dbus-monitor printed them
 # Part of harness.sh, which sources it.
 
@@ -67,6 +68,27 @@ sni_item_of() {
         [ "$(bus_pid_of "$service")" = "$1" ] && { echo "$service $path"; return 0; }
     done < <(sni_watcher_get RegisteredStatusNotifierItems | sed -n 's/.*string "\(.*\)"/\1/p')
     return 1
+}
+
+# sni_tip SERVICE PATH: the words of that item's tooltip (its title).
+sni_tip() {
+    dbus-send --session --print-reply --dest="$1" "$2" org.freedesktop.DBus.Properties.Get \
+        string:org.kde.StatusNotifierItem string:ToolTip 2>/dev/null | sed -n 's/^ *string "\(.\+\)"$/\1/p' | head -n1
+}
+
+# sni_watch_tips FILE: every NewToolTip on the session bus from now on, into FILE.
+sni_watch_tips() {
+    dbus-monitor --session "type='signal',interface='org.kde.StatusNotifierItem',member='NewToolTip'" >"$1" 2>&1 &
+    xs_track $!
+    wait_until 20 grep -q NameAcquired "$1" || fail "dbus-monitor did not start"
+}
+# sni_tips FILE SERVICE: how many of them SERVICE has sent so far.
+sni_tips() {
+    local owner
+    owner=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.GetNameOwner \
+        "string:$2" 2>/dev/null | sed -n 's/.*string "\(.*\)"/\1/p')
+    [ -n "$owner" ] || fail "sni_tips: $2 has no owner on the bus"
+    grep -c "sender=$owner .*member=NewToolTip" "$1" || true
 }
 
 # bus_launcher_updates FILE: the launcher-entry Update signals in what

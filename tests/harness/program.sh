@@ -2,7 +2,8 @@
 # Driving the real program:
 #   kp_open, kp_title, kp_start, kp_alive, kp_show_log, kp_stop, kp_wait_main
 #   kp_tabs FIELD, kp_type_presets FIELD=VALUE..., kp_start_preset1 SECONDS
-#   kp_audio_nonsilent
+#   kp_audio_nonsilent, kp_left MAIN (the seconds the title line shows)
+#   tray_words_counting WORDS MARK LEFT, tray_words_stopped LEFT   the tray's words
 # Part of harness.sh, which sources it.
 
 # The real program runs in a folder of its own with a home of its own, the
@@ -110,6 +111,42 @@ kp_type_presets() {
 kp_start_preset1() {
     kp_type_presets "1s=$1"
     xs_keys alt+s
+}
+
+# kp_left MAIN: the seconds left as the title line shows them.
+kp_left() {
+    local h m sec
+    IFS=: read -r h m sec <<<"$(xs_prop "$1" _NET_WM_ICON_NAME | sed -n 's/^\([0-9]*:[0-9]*:[0-9]*\).*/\1/p')"
+    [ -n "$sec" ] || return 1
+    echo $((10#$h * 3600 + 10#$m * 60 + 10#$sec))
+}
+
+# tray_words_counting WORDS MARK LEFT: WORDS are the tray's words while preset
+# MARK (①, ② or ③) counts with LEFT seconds left: the whole minutes left,
+# rounded up, and the time of day it ends, a second or two from now + LEFT.
+tray_words_counting() {
+    local words=$1 mark=$2 left=$3 minutes amount now at day
+    minutes=$(((left + 59) / 60))
+    if [ "$left" -lt 60 ]; then
+        amount=1分未満
+    elif [ "$minutes" -lt 60 ]; then
+        amount=${minutes}分
+    elif [ $((minutes % 60)) -eq 0 ]; then
+        amount=$((minutes / 60))時間
+    else
+        amount="$((minutes / 60))時間 $((minutes % 60))分"
+    fi
+    now=$(date +%s)
+    for at in $((now + left - 2)) $((now + left - 1)) $((now + left)) $((now + left + 1)); do
+        day=
+        [ "$(date -d "@$at" +%F)" = "$(date -d "@$now" +%F)" ] || day="明日 "
+        [ "$words" = "設定$mark 残り $amount (${day}$(date -d "@$at" +%-H:%M:%S) 終了予定)" ] && return 0
+    done
+    return 1
+}
+# tray_words_stopped LEFT: the tray's words while stopped with LEFT seconds left.
+tray_words_stopped() {
+    printf '停止中 残り %d時間 %02d分 %02d秒\n' $(($1 / 3600)) $(($1 / 60 % 60)) $(($1 % 60))
 }
 
 # kp_audio_nonsilent: true once the recorded audio holds samples other than silence.

@@ -26,8 +26,18 @@ void DesktopPresence::setTitle(const QString& title)
         return;
     title_ = title;
     iconName_->setText(title_);
-    tray_->setToolTip(title_);
     lookForTray();
+}
+
+QString DesktopPresence::toolTip() const
+{
+    return toolTip_;
+}
+
+void DesktopPresence::setToolTip(const QString& text)
+{
+    toolTip_ = text;
+    tray_->setToolTip(text);
 }
 
 void DesktopPresence::setProgress(std::optional<double> progress)

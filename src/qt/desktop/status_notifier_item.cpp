@@ -14,8 +14,8 @@ const QString kItemPath = QStringLiteral("/StatusNotifierItem");
 const QString kMenuPath = QStringLiteral("/MenuBar");
 
 // The size sent: what panels draw. Plasma reads the whole item again at each
-// change of the tooltip, once a second while counting, so every size sent
-// crosses the bus every second; hosts scale this one.
+// change of the icon or the tooltip, so every size sent crosses the bus each
+// time; hosts scale this one.
 const QList<int> kSentSizes{22};
 
 } // namespace

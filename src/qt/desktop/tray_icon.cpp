@@ -63,6 +63,8 @@ void TrayIcon::setPicture(const QIcon& picture)
 
 void TrayIcon::setToolTip(const QString& text)
 {
+    if (text == toolTip_)
+        return;
     const QString previous = toolTip_;
     toolTip_ = text;
     if (statusNotifier_->item() != nullptr)

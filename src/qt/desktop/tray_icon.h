@@ -18,7 +18,7 @@ class StatusNotifierTray;
 class XEmbedTrayWatch;
 
 // The program's icon in the desktop's tray, where there is one: the dial as a
-// pie that empties while a preset runs, the application title as its tooltip,
+// pie that empties while a preset runs, the countdown's words as its tooltip,
 // a click brings the main window up, and its menu has 表示 (the same) and 終了
 // (closes the main window). It follows the tray: it comes up when a tray host
 // starts later and comes back when the host restarts. A status-notifier tray

@@ -5,6 +5,7 @@
 #include "countdown/operations.h"
 #include "countdown/rules.h"
 #include "countdown/texts.h"
+#include "countdown/tray_words.h"
 #include "desktop/desktop_presence.h"
 #include "desktop/notice_placement.h"
 #include "handlers/failure_box.h"
@@ -15,6 +16,7 @@
 #include "widgets/spin_edit.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -163,6 +165,7 @@ TForm1::TForm1(desktop::DesktopPresence& presence, QWidget* parent)
     new AccessKeys(*this, {Button1, Button2, Button3, Button4, CheckBox1},
                    [this](const QWidget* widget) { return inPresetField(widget); });
     CheckBox1->setFocus(Qt::OtherFocusReason);
+    showTrayWords();
 }
 
 TForm1::~TForm1() = default;
@@ -278,6 +281,31 @@ void TForm1::showProgress(countdown::Operation operation)
 {
     progress_.update(operation, *this);
     presence_.setProgress(progress_.value());
+    showTrayWords();
+}
+
+void TForm1::showTrayWords()
+{
+    countdown::TrayState state;
+    state.counting = timerOn();
+    for (int preset = countdown::kPresetCount; preset >= 1; --preset) {
+        if (selectorFlag(preset))
+            state.preset = preset;
+    }
+    const countdown::Time left = countdown::readDisplay(*this);
+    state.secondsLeft = std::int64_t{left.hours} * 3600 + std::int64_t{left.minutes} * 60 + left.seconds;
+    if (state.counting) {
+        // The local time of day at the end, worked out from the wall clock at
+        // each tick, so that it stays right across a sleep or a new clock.
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime end =
+            QDateTime::fromMSecsSinceEpoch(presetEnd_.update(now.toMSecsSinceEpoch(), state.secondsLeft));
+        const QTime time = end.time();
+        state.ends = {now.date().daysTo(end.date()), time.hour(), time.minute(), time.second()};
+    } else {
+        presetEnd_.forget();
+    }
+    presence_.setToolTip(QString::fromStdString(countdown::trayWords(state)));
 }
 
 QRadioButton* TForm1::selector(int preset) const

@@ -2,6 +2,7 @@
 
 #include "countdown/effects.h"
 #include "countdown/panel.h"
+#include "countdown/preset_end.h"
 #include "countdown/progress.h"
 
 #include <QPointer>
@@ -122,12 +123,14 @@ private:
     void updateTabStops();
     void updateAccessibleTime();
     void showProgress(countdown::Operation operation);
+    void showTrayWords();
 
     desktop::DesktopPresence& presence_;
     sound::Sound* const sound_;
     std::array<widgets::TSpinEdit*, 9> fields_;
     QPointer<QWidget> timeUpWindow_;
     countdown::Progress progress_;
+    countdown::PresetEnd presetEnd_;
 };
 
 } // namespace kachirin::kachirin102

@@ -28,7 +28,7 @@ private slots:
     void iconNameFollowsTheTitle();
     void newNativeWindowGetsTheTitle();
     void eachChangeIsWrittenOnce();
-    void trayIconCarriesTheTitle();
+    void trayIconCarriesItsWords();
 
 private:
     XServer server_;
@@ -127,7 +127,7 @@ void DesktopPresenceX11Test::eachChangeIsWrittenOnce()
     xcb_flush(c);
 }
 
-void DesktopPresenceX11Test::trayIconCarriesTheTitle()
+void DesktopPresenceX11Test::trayIconCarriesItsWords()
 {
     // Stand in for a desktop's tray: own the tray selection of screen 0.
     xcb_connection_t* c = server_.connection();
@@ -142,7 +142,9 @@ void DesktopPresenceX11Test::trayIconCarriesTheTitle()
     DesktopPresence title;
     QWidget window;
     title.attach(&window);
+    const QString words = QStringLiteral("設定③ 残り 1分未満 (12:34:56 終了予定)");
     title.setTitle(QStringLiteral("0:00:10③ by ") + applicationTitle());
+    title.setToolTip(words);
     // No picture yet: no tray icon until the program's picture is set.
     QCOMPARE(title.findChildren<QSystemTrayIcon*>().size(), 0);
     QPixmap picture(16, 16);
@@ -150,10 +152,13 @@ void DesktopPresenceX11Test::trayIconCarriesTheTitle()
     QApplication::setWindowIcon(QIcon(picture));
     const auto trays = title.findChildren<QSystemTrayIcon*>();
     QCOMPARE(trays.size(), 1);
-    QCOMPARE(trays.front()->toolTip(), QStringLiteral("0:00:10③ by ") + applicationTitle());
+    QCOMPARE(trays.front()->toolTip(), words);
     QCOMPARE(trays.front()->icon().cacheKey(), QApplication::windowIcon().cacheKey());
+    // The title line goes to the task bar alone.
     title.setTitle(QStringLiteral("0:00:09③ by ") + applicationTitle());
-    QCOMPARE(trays.front()->toolTip(), QStringLiteral("0:00:09③ by ") + applicationTitle());
+    QCOMPARE(trays.front()->toolTip(), words);
+    title.setToolTip(QStringLiteral("停止中 残り 0時間 00分 09秒"));
+    QCOMPARE(trays.front()->toolTip(), QStringLiteral("停止中 残り 0時間 00分 09秒"));
     xcb_destroy_window(c, owner);
     xcb_flush(c);
 }

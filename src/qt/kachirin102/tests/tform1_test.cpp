@@ -55,6 +55,7 @@ private slots:
     void selectorClearsOneFlag();
     void timerSwitch();
     void countdownThroughWindow();
+    void trayWordsFollowTheCountdown();
     void setOneMessage();
     void failingStartShowsFailureBox();
     void accessibleNames();
@@ -447,6 +448,42 @@ void TForm1Test::countdownThroughWindow()
     QVERIFY(form_->RadioButton1->isChecked());
     timeUp.Button1->click();
     QVERIFY(!timeUp.isVisible());
+}
+
+void TForm1Test::trayWordsFollowTheCountdown()
+{
+    QCOMPARE(presence_->toolTip(), QStringLiteral("停止中 残り 0時間 00分 00秒"));
+    form_->SpinEdit3->setValue(5);
+    form_->SpinEdit5->setValue(1);
+    form_->SpinEdit6->setValue(1);
+    form_->RadioButton2->setChecked(true);
+    form_->Button1Click();
+    const QDateTime end = QDateTime::currentDateTime().addSecs(61);
+    // "設定② 残り 2分 (12:34:56 終了予定)", "明日 " before the time past midnight.
+    const QRegularExpression words(
+        QStringLiteral("^設定② 残り (.*) \\((明日 )?(\\d+:\\d\\d:\\d\\d) 終了予定\\)$"));
+    const QRegularExpressionMatch atStart = words.match(presence_->toolTip());
+    QVERIFY2(atStart.hasMatch(), qPrintable(presence_->toolTip()));
+    QCOMPARE(atStart.captured(1), QStringLiteral("2分"));
+    const QTime shown = QTime::fromString(atStart.captured(3), QStringLiteral("H:mm:ss"));
+    QVERIFY2(qAbs(shown.secsTo(end.time())) <= 1 || qAbs(shown.secsTo(end.time())) >= 86399,
+             qPrintable(atStart.captured(3) + QStringLiteral(" for ") + end.toString()));
+    QCOMPARE(atStart.capturedLength(2) > 0, end.date() != QDate::currentDate());
+
+    // The real timer's ticks: the minute mark, then the last minute; the end
+    // stays as it was.
+    const QString endText = atStart.captured(2) + atStart.captured(3);
+    const std::pair<QString, QString> ticks[] = {{QStringLiteral("00"), QStringLiteral("1分")},
+                                                 {QStringLiteral("59"), QStringLiteral("1分未満")}};
+    for (const auto& [seconds, left] : ticks) {
+        QTRY_COMPARE_WITH_TIMEOUT(form_->Label7->text(), seconds, 2000);
+        const QRegularExpressionMatch ticked = words.match(presence_->toolTip());
+        QVERIFY2(ticked.hasMatch(), qPrintable(presence_->toolTip()));
+        QCOMPARE(ticked.captured(1), left);
+        QCOMPARE(ticked.captured(2) + ticked.captured(3), endText);
+    }
+    form_->Button2Click();
+    QCOMPARE(presence_->toolTip(), QStringLiteral("停止中 残り 0時間 00分 59秒"));
 }
 
 void TForm1Test::setOneMessage()
