@@ -48,3 +48,15 @@ function(kachirin_qt_test name)
     kachirin_test(NAME ${arg_TEST_NAME} COMMAND ${arg_COMMAND} $<TARGET_FILE:${name}> TIMEOUT ${arg_TIMEOUT}
                   ENVIRONMENT ${environment} LABELS ${arg_LABELS})
 endfunction()
+
+# kachirin_gtest(<target>): the GoogleTest program's tests, each on its own
+# natively; under Wine as one test (one process), since every start of a
+# Windows program costs a Wine start.
+function(kachirin_gtest target)
+    if(CMAKE_CROSSCOMPILING AND WIN32)
+        kachirin_wine_test(NAME win.${target} COMMAND ${target} --gtest_brief=1)
+    else()
+        include(GoogleTest)
+        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+    endif()
+endfunction()
