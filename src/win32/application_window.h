@@ -3,9 +3,10 @@
 #include "task_bar_button.h"
 #include "tray_icon.h"
 
+#include <windows.h>
+
 #include <optional>
 #include <string>
-#include <windows.h>
 
 namespace kachirin::win32 {
 

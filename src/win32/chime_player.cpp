@@ -5,10 +5,11 @@
 #include "wav_bytes.h"
 #include "wide.h"
 
+#include <windows.h>
+
 #include <mmsystem.h>
 #include <optional>
 #include <system_error>
-#include <windows.h>
 
 namespace kachirin::win32 {
 

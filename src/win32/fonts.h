@@ -1,9 +1,10 @@
 #pragma once
 
+#include <windows.h>
+
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <windows.h>
 
 namespace kachirin::win32 {
 

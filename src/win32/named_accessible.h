@@ -1,9 +1,10 @@
 #pragma once
 
+#include <windows.h>
+
 #include <functional>
 #include <oleacc.h>
 #include <string>
-#include <windows.h>
 
 namespace kachirin::win32 {
 

@@ -2,8 +2,9 @@
 
 #include "countdown/panel.h"
 
-#include <string>
 #include <windows.h>
+
+#include <string>
 
 namespace kachirin::win32 {
 

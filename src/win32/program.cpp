@@ -7,13 +7,14 @@
 #include "tform2.h"
 #include "wide.h"
 
+#include <windows.h>
+
 #include <commctrl.h>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <objbase.h>
 #include <optional>
-#include <windows.h>
 
 namespace kachirin::win32 {
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <windows.h>
+
 #include <optional>
 #include <shobjidl.h>
-#include <windows.h>
 
 namespace kachirin::win32 {
 

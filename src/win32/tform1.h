@@ -7,11 +7,12 @@
 #include "preset_field.h"
 #include "tick_schedule.h"
 
+#include <windows.h>
+
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
-#include <windows.h>
 
 namespace kachirin::win32 {
 
