@@ -14,6 +14,11 @@ function(kachirin_test)
         set(arg_TIMEOUT 120)
     endif()
     set(environment ${arg_ENVIRONMENT})
+    # Under Wine, in the run's prefix (cmake/KachirinWine.cmake).
+    if(KACHIRIN_WINE_RUN)
+        list(APPEND environment ${KACHIRIN_WINE_ENVIRONMENT})
+        list(APPEND arg_LABELS wine)
+    endif()
     if(KACHIRIN_SANITIZE)
         list(APPEND environment LSAN_OPTIONS=suppressions=${KACHIRIN_LSAN_SUPPRESSIONS})
     endif()
@@ -24,6 +29,9 @@ function(kachirin_test)
     endif()
     if(arg_LABELS)
         set_tests_properties(${arg_NAME} PROPERTIES LABELS "${arg_LABELS}")
+    endif()
+    if(KACHIRIN_WINE_RUN)
+        set_tests_properties(${arg_NAME} PROPERTIES FIXTURES_REQUIRED wine_prefix)
     endif()
 endfunction()
 
@@ -50,13 +58,12 @@ function(kachirin_qt_test name)
 endfunction()
 
 # kachirin_gtest(<target>): the GoogleTest program's tests, each on its own
-# natively; under Wine as one test (one process), since every start of a
-# Windows program costs a Wine start.
+# natively; under Wine as one test (one process), since each start of a
+# Windows program is a start of Wine.
 function(kachirin_gtest target)
-    if(CMAKE_CROSSCOMPILING AND WIN32)
-        kachirin_wine_test(NAME win.${target} COMMAND ${target} --gtest_brief=1)
+    if(KACHIRIN_WINE_RUN)
+        kachirin_test(NAME win.${target} COMMAND ${target} --gtest_brief=1)
     else()
-        include(GoogleTest)
         gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
     endif()
 endfunction()

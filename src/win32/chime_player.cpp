@@ -1,7 +1,7 @@
 #include "chime_player.h"
 
-#include "sound/built_in_chime.h"
-#include "sound/wav_clip.h"
+#include "chime/built_in_chime.h"
+#include "chime/wav_clip.h"
 #include "wav_bytes.h"
 #include "wide.h"
 
@@ -14,9 +14,6 @@
 namespace kachirin::win32 {
 
 namespace {
-
-// Larger files are not read: no chime is that long.
-constexpr LONGLONG kMaxFileBytes = 32LL * 1024 * 1024;
 
 std::filesystem::path programFolder()
 {
@@ -40,9 +37,7 @@ std::filesystem::path userDataFolder()
         return {};
     std::wstring value(length, L'\0');
     value.resize(GetEnvironmentVariableW(L"APPDATA", value.data(), length));
-    if (value.empty())
-        return {};
-    return std::filesystem::path(value) / L"Kachirin";
+    return value;
 }
 
 // The whole file, or nothing when it is no regular file of a sensible size or
@@ -56,7 +51,7 @@ std::vector<std::uint8_t> readSmallFile(const std::filesystem::path& path)
     std::vector<std::uint8_t> bytes;
     LARGE_INTEGER size{};
     if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
-        size.QuadPart <= kMaxFileBytes) {
+        static_cast<ULONGLONG>(size.QuadPart) <= chime::kMaxWavBytes) {
         bytes.resize(static_cast<std::size_t>(size.QuadPart));
         std::size_t done = 0;
         while (done < bytes.size()) {
@@ -81,41 +76,35 @@ ChimePlayer::~ChimePlayer()
         PlaySoundW(nullptr, nullptr, 0);
 }
 
-std::vector<std::filesystem::path> ChimePlayer::folders()
+chime::ChimeFolders ChimePlayer::folders()
 {
-    std::vector<std::filesystem::path> found;
     std::error_code error;
-    const std::filesystem::path current = std::filesystem::current_path(error);
-    for (const std::filesystem::path& folder :
-         {error ? std::filesystem::path() : current, programFolder(), userDataFolder()})
-        if (!folder.empty())
-            found.push_back(folder);
-    return found;
+    std::filesystem::path current = std::filesystem::current_path(error);
+    if (error)
+        current.clear();
+    // Windows names are matched without regard to case: %APPDATA%\kachirin is %APPDATA%\Kachirin.
+    return {current, programFolder(), {userDataFolder()}};
 }
 
 std::filesystem::path ChimePlayer::locate(const std::string& fileName)
 {
-    const std::filesystem::path name(widen(fileName));
-    if (name.has_parent_path())
-        return name;
-    for (const std::filesystem::path& folder : folders()) {
+    for (const std::filesystem::path& candidate : chime::chimeCandidates(folders(), widen(fileName))) {
         std::error_code error;
-        const std::filesystem::path candidate = folder / name;
         if (std::filesystem::is_regular_file(candidate, error))
             return candidate;
     }
     return {};
 }
 
-sound::AudioClip ChimePlayer::clipFor(const std::string& fileName)
+chime::AudioClip ChimePlayer::clipFor(const std::string& fileName)
 {
     const std::filesystem::path path = locate(fileName);
     if (!path.empty()) {
         const std::vector<std::uint8_t> bytes = readSmallFile(path);
-        if (std::optional<sound::AudioClip> clip = sound::decodeWav(bytes))
+        if (std::optional<chime::AudioClip> clip = chime::decodeWav(bytes))
             return *std::move(clip);
     }
-    return sound::defaultChime();
+    return chime::defaultChime();
 }
 
 void ChimePlayer::play(const std::string& fileName)

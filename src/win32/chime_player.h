@@ -1,6 +1,7 @@
 #pragma once
 
-#include "sound/audio_clip.h"
+#include "chime/audio_clip.h"
+#include "chime/chime_candidates.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -25,12 +26,13 @@ public:
 
     void play(const std::string& fileName);
 
-    // The folders a bare name is looked for in, in order.
-    [[nodiscard]] static std::vector<std::filesystem::path> folders();
+    // The folders a bare name is looked for in: the working folder, the
+    // program's, then %APPDATA% (its Kachirin subfolder).
+    [[nodiscard]] static chime::ChimeFolders folders();
     // The first existing file of that name in them; empty when there is none.
     [[nodiscard]] static std::filesystem::path locate(const std::string& fileName);
     // What play() plays for that name.
-    [[nodiscard]] static sound::AudioClip clipFor(const std::string& fileName);
+    [[nodiscard]] static chime::AudioClip clipFor(const std::string& fileName);
 
 private:
     std::vector<std::uint8_t> playing_;

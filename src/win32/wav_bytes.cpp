@@ -26,7 +26,7 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t value)
 
 } // namespace
 
-std::vector<std::uint8_t> wavBytes(const sound::AudioClip& clip)
+std::vector<std::uint8_t> wavBytes(const chime::AudioClip& clip)
 {
     const auto channels = static_cast<std::uint32_t>(clip.channels);
     const auto rate = static_cast<std::uint32_t>(clip.sampleRate);
