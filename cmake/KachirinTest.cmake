@@ -31,7 +31,7 @@ function(kachirin_test)
         set_tests_properties(${arg_NAME} PROPERTIES LABELS "${arg_LABELS}")
     endif()
     if(KACHIRIN_WINE_RUN)
-        set_tests_properties(${arg_NAME} PROPERTIES FIXTURES_REQUIRED wine_prefix)
+        set_tests_properties(${arg_NAME} PROPERTIES FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_session)
     endif()
 endfunction()
 

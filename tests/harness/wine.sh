@@ -27,8 +27,9 @@ wine_font_replacements() {
         printf '"%s"="IPAPGothic"\r\n' "ＭＳ Ｐゴシック" "MS PGothic" "MS UI Gothic" "Yu Gothic UI" "Meiryo UI"
         printf '"%s"="IPAGothic"\r\n' "ＭＳ ゴシック" "MS Gothic"
         printf '"Times New Roman"="Liberation Serif"\r\n'
-        printf '"Tahoma"="Liberation Sans"\r\n'
-        printf '"Segoe UI"="Liberation Sans"\r\n'
+        # The message boxes' font: Windows falls back to a Japanese font
+        # for the characters it lacks, Wine does not.
+        printf '"%s"="IPAPGothic"\r\n' "Tahoma" "Segoe UI"
     } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$reg"
     "$WINELOADER" regedit /S "$(wine_path "$reg")" </dev/null >/dev/null 2>&1
 }
@@ -57,9 +58,23 @@ wine_prefix_down() {
     "$WINESERVER" -k >/dev/null 2>&1 || true
 }
 
-# A test that finds no prefix fails: win.prefix makes it.
+# A test that finds no prefix fails: win.prefix makes it. The server is
+# started persistent first, its output away from the test's, so that it
+# holds no test's output open after the test.
 wine_need_prefix() {
     [ -d "$WINEPREFIX/drive_c/windows/system32" ] || { echo "FAIL: no Wine prefix at $WINEPREFIX (win.prefix makes it)" >&2; exit 1; }
+    "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
+}
+
+# A session of the test's own on its X server: the prefix's desktop (its
+# explorer, with the tray) opens on the display of the first program that
+# needs it and stays there, so each test with a display starts the prefix's
+# processes anew and ends them when it ends (the tests share one lock).
+# After harness.sh and xs_start.
+wine_session_begin() {
+    wine_prefix_down
+    trap 'wine_prefix_down; xs_cleanup' EXIT
+    wine_need_prefix
 }
 
 wine_run() {
@@ -75,4 +90,59 @@ wine_start() {
     "$WINELOADER" "$@" </dev/null >"$log" 2>&1 &
     WINE_PID=$!
     if declare -F xs_track >/dev/null; then xs_track "$WINE_PID"; fi
+}
+
+# ---------------------------------------------------------------- the program under Wine
+# After harness.sh and xs_start: kw_start PROGRAM READER starts the Windows
+# program (KW_PID, its log KW_LOG) and waits for its main window; kw_state
+# reads it through the reader (key=value lines; kw_boxes the message boxes),
+# kw_get KEY one value of it,
+# kw_is KEY VALUE and kw_wait SECONDS KEY VALUE test and wait for one.
+KW_PID=
+KW_LOG=
+KW_READER=
+kw_start() {
+    local program=$1
+    KW_READER=$2
+    shift 2
+    KW_LOG=$XS_TMP/program.log
+    wine_session_begin
+    wine_start "$KW_LOG" "$program" "$@"
+    KW_PID=$WINE_PID
+    wait_until 60 kw_is main.visible 1 || { cat "$KW_LOG" >&2; fail "the main window did not come up"; }
+}
+kw_state() { "$WINELOADER" "$KW_READER" state 2>/dev/null | tr -d '\r'; }
+# kw_boxes: the message boxes open (box.title, box.text, box.button lines).
+kw_boxes() { "$WINELOADER" "$KW_READER" boxes 2>/dev/null | tr -d '\r'; }
+kw_box_open() { [ -n "$(kw_boxes)" ]; }
+kw_no_box() { [ -z "$(kw_boxes)" ]; }
+kw_get() { kw_state | sed -n "s/^$1=//p" | head -n1; }
+kw_is() { [ "$(kw_get "$1")" = "$2" ]; }
+kw_wait() {
+    local limit=$1 key=$2 value=$3
+    wait_until "$limit" kw_is "$key" "$value" || fail "$key is '$(kw_get "$key")', not '$value', after $limit s"
+}
+# The X windows Wine made for them: the main window (owned, so transient),
+# the application window that stands in the task list, and the notice.
+kw_x_main() {
+    local w
+    for w in $(xdotool search --name '^Kachirin Ver\.' 2>/dev/null); do
+        xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id' && { echo "$w"; return 0; }
+    done
+    return 1
+}
+kw_x_application() {
+    local w
+    for w in $(xdotool search --name 'Kachirin Ver\.' 2>/dev/null); do
+        xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id' || { echo "$w"; return 0; }
+    done
+    return 1
+}
+kw_x_notice() { xdotool search --name '^Kachirin$' 2>/dev/null | head -n1; }
+# kw_ended_with CODE: the program has ended, with that exit code.
+kw_ended_with() {
+    wait_until 30 ended "$KW_PID" || fail "the program did not end"
+    local rc=0
+    wait "$KW_PID" || rc=$?
+    [ "$rc" -eq "$1" ] || { cat "$KW_LOG" >&2; fail "exit code $rc, not $1"; }
 }
