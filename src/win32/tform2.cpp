@@ -94,10 +94,13 @@ void TForm2::present(bool withFocus)
     }
     if (!visible())
         keyArmed_ = false;
-    if (!withFocus)
+    // Up already with the keyboard, it stays so: activating it again would
+    // take the keyboard away for a moment, and a key pressed then would be lost.
+    const bool active = GetForegroundWindow() == window_;
+    if (!withFocus || active)
         flags |= SWP_NOACTIVATE;
     SetWindowPos(window_, HWND_TOPMOST, left, top, 0, 0, flags);
-    if (withFocus) {
+    if (withFocus && !active) {
         SetForegroundWindow(window_);
         SetFocus(Button1);
     }

@@ -106,6 +106,7 @@ kw_start() {
     KW_READER=$2
     shift 2
     KW_LOG=$XS_TMP/program.log
+    kw_tray_start
     wine_session_begin
     wine_start "$KW_LOG" "$program" "$@"
     KW_PID=$WINE_PID
@@ -120,7 +121,30 @@ kw_get() { kw_state | sed -n "s/^$1=//p" | head -n1; }
 kw_is() { [ "$(kw_get "$1")" = "$2" ]; }
 kw_wait() {
     local limit=$1 key=$2 value=$3
-    wait_until "$limit" kw_is "$key" "$value" || fail "$key is '$(kw_get "$key")', not '$value', after $limit s"
+    wait_until "$limit" kw_is "$key" "$value" || {
+        kw_state | grep -E '^(focus|foreground|notice|main|Button)' >&2
+        echo "X focus: $(xdotool getwindowfocus getwindowname 2>&1)" >&2
+        fail "$key is '$(kw_get "$key")', not '$value', after $limit s"
+    }
+}
+# A notification area, as Windows has one: tint2's XEmbed tray. Without one
+# Wine puts the icons into a window of its own, which takes the focus as the
+# icon changes.
+kw_tray_start() {
+    need tint2
+    tint2 -c "$(dirname "${BASH_SOURCE[0]}")/../e2e/tray/tint2rc" >"$XS_TMP/tray.log" 2>&1 &
+    xs_track $!
+    wait_until 30 xdotool search --class '^tint2$' || { cat "$XS_TMP/tray.log" >&2; fail "tint2 did not start"; }
+}
+# The icon Wine docked into the tray: a window of the tray's, mapped.
+kw_tray_icon() {
+    local panel w
+    for panel in $(xdotool search --class '^tint2$' 2>/dev/null); do
+        for w in $(xwininfo -id "$panel" -children 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+            xs_is_mapped "$w" && { echo "$w"; return 0; }
+        done
+    done
+    return 1
 }
 # The X windows Wine made for them: the main window (owned, so transient),
 # the application window that stands in the task list, and the notice.
