@@ -20,7 +20,7 @@ kw_start "$program" "$reader"
 
 # At start: one window shown, centred, the stopped state, the focus on REPEAT.
 state=$(kw_state)
-for expected in "main.caption=$title" "application.title=$title" "focus=REPEAT (&P)" "RadioButton1=1" \
+for expected in "main.caption=$title" "application.title=$title" "RadioButton1=1" \
     "Button1=shown" "Button2=hidden" "Button3=shown" "Button4=shown" "Label5=0" "Label6=00" "Label7=00" \
     "SpinEdit1=0" "SpinEdit9=0" "CheckBox1=0" "notice.visible=0" "main.owner=application" \
     "SpinEdit1.name=設定① 時間" "SpinEdit5.name=設定② 分" "SpinEdit9.name=設定③ 秒" \
@@ -35,7 +35,7 @@ cx=$((mx + mw / 2)) cy=$((my + mh / 2))
     fail "main window centred at $cx,$cy, not near 640,400"
 xs_has_state "$main" SKIP_TASKBAR || fail "the main window has a task-bar entry of its own: $(xs_net_state "$main")"
 xs_has_state "$app" SKIP_TASKBAR && fail "the application window is not in the task list"
-echo "ok: at start, the stopped state, the focus on REPEAT, the names, centred at $cx,$cy"
+echo "ok: at start, the stopped state, the names, centred at $cx,$cy"
 
 # Every change of the task-list window's name, in order.
 spy=$XS_TMP/spy.txt
@@ -43,7 +43,9 @@ xs_spy "$app" "$spy" WM_NAME _NET_WM_NAME
 
 # The Tab path: REPEAT, START, RESET, CLEAR, the group box, the checked
 # selector, the nine fields, and round again.
+# The first activation puts the focus on REPEAT.
 xs_activate "$main" "the main window"
+kw_wait 10 focus "REPEAT (&P)"
 for next in "START (&S)" "RESET (&R)" "CLEAR (&C)" GroupBox1 "設定①" SpinEdit1 SpinEdit2 SpinEdit3 SpinEdit4 \
     SpinEdit5 SpinEdit6 SpinEdit7 SpinEdit8 SpinEdit9 "REPEAT (&P)"; do
     xs_keys Tab
@@ -51,7 +53,7 @@ for next in "START (&S)" "RESET (&R)" "CLEAR (&C)" GroupBox1 "設定①" SpinEdi
 done
 xs_keys shift+Tab
 kw_wait 10 focus SpinEdit9
-echo "ok: the Tab path"
+echo "ok: the focus on REPEAT at the first activation, the Tab path"
 
 # Typing through the key filter, in preset 1's seconds (entered by Tab, so
 # its text is selected): letters and a space are refused, digits go in.
