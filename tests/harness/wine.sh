@@ -132,6 +132,7 @@ kw_wait() {
 # icon changes.
 kw_tray_start() {
     need tint2
+    ! xdotool search --class '^tint2$' >/dev/null 2>&1 || return 0
     tint2 -c "$(dirname "${BASH_SOURCE[0]}")/../e2e/tray/tint2rc" >"$XS_TMP/tray.log" 2>&1 &
     xs_track $!
     wait_until 30 xdotool search --class '^tint2$' || { cat "$XS_TMP/tray.log" >&2; fail "tint2 did not start"; }
