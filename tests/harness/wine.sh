@@ -58,12 +58,16 @@ wine_prefix_down() {
     "$WINESERVER" -k >/dev/null 2>&1 || true
 }
 
-# A test that finds no prefix fails: win.prefix makes it. The server is
-# started persistent first, its output away from the test's, so that it
-# holds no test's output open after the test.
+# A test that finds no prefix fails: win.prefix makes it. When no server
+# runs (a test with a display ended the last one), one is started
+# persistent and the prefix's own processes with it, their output away
+# from the test's: the first program would start them holding the test's
+# output open, and ctest would wait for them.
 wine_need_prefix() {
     [ -d "$WINEPREFIX/drive_c/windows/system32" ] || { echo "FAIL: no Wine prefix at $WINEPREFIX (win.prefix makes it)" >&2; exit 1; }
-    "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
+    if "$WINESERVER" -p </dev/null >/dev/null 2>&1; then
+        "$WINELOADER" wineboot </dev/null >/dev/null 2>&1 || true
+    fi
 }
 
 # A session of the test's own on its X server: the prefix's desktop (its
