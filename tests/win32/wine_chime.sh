@@ -36,8 +36,8 @@ run_expiries() {
         kw_wait 10 notice.visible 0
     done
     echo "ok: $what: two expiries heard ($(ss_heard_bytes) bytes of sound so far)"
-    xs_activate "$main" "the main window"
-    xs_keys alt+F4
+    # The window manager's close: an expiry may have the keyboard meanwhile.
+    xs_close_request "$main"
     kw_ended_with 0
 }
 

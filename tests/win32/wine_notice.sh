@@ -75,9 +75,9 @@ wait_until 10 grep -q '(keysym 0x63, c)' "$keylog" || fail "the keys did not rea
 kw_is notice.visible 1 || fail "a key typed in the other program closed the notice"
 echo "ok: keys typed in another program stayed there, the notice above it"
 
-# Back in Kachirin; closing the main window with the notice open ends it with 0.
-xs_activate "$main" "the main window"
-xs_keys alt+F4
+# Closing the main window (the window manager's close, as an expiry may have
+# the keyboard meanwhile) with the notice open ends the program with 0.
+xs_close_request "$main"
 kw_ended_with 0
 echo "ok: closed with the notice open and a countdown running: exit code 0"
 echo "wine notice: all checks passed"
