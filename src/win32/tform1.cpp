@@ -652,7 +652,8 @@ LRESULT CALLBACK TForm1::containerProcedure(HWND window, UINT message, WPARAM wP
                         ? NamedAccessible::answer(
                               window, wParam, [form] { return form->remainingPhrase(); },
                               ROLE_SYSTEM_STATUSBAR)
-                        : NamedAccessible::answer(window, wParam, [] { return std::wstring(L"設定①～③"); });
+                        : NamedAccessible::answer(
+                              window, wParam, [] { return std::wstring(L"設定①～③"); }, ROLE_SYSTEM_GROUPING);
                 if (answer != 0)
                     return answer;
             }

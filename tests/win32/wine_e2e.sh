@@ -24,7 +24,8 @@ for expected in "main.caption=$title" "application.title=$title" "RadioButton1=1
     "Button1=shown" "Button2=hidden" "Button3=shown" "Button4=shown" "Label5=0" "Label6=00" "Label7=00" \
     "SpinEdit1=0" "SpinEdit9=0" "CheckBox1=0" "notice.visible=0" "main.owner=application" \
     "SpinEdit1.name=設定① 時間" "SpinEdit5.name=設定② 分" "SpinEdit9.name=設定③ 秒" \
-    "Panel1.name=残り 0時間 00分 00秒" "Panel1.role=status bar" "GroupBox1.name=設定①～③"; do
+    "Panel1.name=残り 0時間 00分 00秒" "Panel1.role=status bar" "GroupBox1.name=設定①～③" \
+    "GroupBox1.role=grouping" "SpinEdit1.role=text"; do
     grep -qxF "$expected" <<<"$state" || { echo "$state" >&2; fail "at start, not $expected"; }
 done
 main=$(kw_x_main) || fail "no X window for the main window"
@@ -153,6 +154,8 @@ xs_type 5
 kw_wait 10 SpinEdit2 05
 xs_keys alt+s
 kw_wait 10 Button2 shown
+# The display's accessible name follows the countdown.
+kw_wait 10 Panel1.name "残り 0時間 04分 59秒"
 xs_keys alt+F4
 kw_ended_with 0
 echo "ok: closing with a countdown running gave exit code 0"
