@@ -11,8 +11,7 @@ if(NOT TARGET GTest::gtest_main)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
     add_subdirectory(${KACHIRIN_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-    # GoogleTest's own CMake names them so from 1.11 on.
-    if(NOT TARGET GTest::gtest_main)
+    if(NOT TARGET GTest::gtest_main) # GoogleTest 1.12 names them itself
         add_library(GTest::gtest ALIAS gtest)
         add_library(GTest::gtest_main ALIAS gtest_main)
     endif()

@@ -2,11 +2,14 @@
 set(KACHIRIN_LSAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/tests/lsan.supp)
 
 # kachirin_test(NAME <name> COMMAND <command...> [TIMEOUT <seconds>] [LABELS <label...>]
-#               [ENVIRONMENT <VAR=value...>])
+#               [ENVIRONMENT <VAR=value...>] [PROCESSORS <n>] [RESOURCE_LOCK <name...>])
 # Registers a test with a timeout (120 s unless given), its labels, and in the
-# sanitizer build the LeakSanitizer suppressions.
+# sanitizer build the LeakSanitizer suppressions. PROCESSORS is what a test of
+# the real program keeps busy (a whole desktop, a screen reader, a sound
+# server): ctest -jN starts no more tests at once than their processors add
+# up to N, and one that asks for more than N runs alone.
 function(kachirin_test)
-    cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;TIMEOUT" "COMMAND;LABELS;ENVIRONMENT")
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;TIMEOUT;PROCESSORS" "COMMAND;LABELS;ENVIRONMENT;RESOURCE_LOCK")
     if(NOT arg_NAME OR NOT arg_COMMAND)
         message(FATAL_ERROR "kachirin_test: NAME and COMMAND are required")
     endif()
@@ -30,8 +33,15 @@ function(kachirin_test)
     if(arg_LABELS)
         set_tests_properties(${arg_NAME} PROPERTIES LABELS "${arg_LABELS}")
     endif()
+    if(arg_PROCESSORS)
+        set_tests_properties(${arg_NAME} PROPERTIES PROCESSORS ${arg_PROCESSORS})
+    endif()
+    if(arg_RESOURCE_LOCK)
+        set_tests_properties(${arg_NAME} PROPERTIES RESOURCE_LOCK "${arg_RESOURCE_LOCK}")
+    endif()
+    # Under Wine: the run's prefix, one test at a time (cmake/KachirinWine.cmake).
     if(KACHIRIN_WINE_RUN)
-        set_tests_properties(${arg_NAME} PROPERTIES FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_session)
+        set_tests_properties(${arg_NAME} PROPERTIES FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK "wine_session;${arg_RESOURCE_LOCK}")
     endif()
 endfunction()
 

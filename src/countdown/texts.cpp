@@ -7,6 +7,22 @@ namespace kachirin::countdown {
 static_assert(kPresetNames.size() == kPresetCount && kPresetMarks.size() == kPresetCount);
 static_assert(kUnitNames.size() * kPresetCount == kFieldCount);
 
+std::string withoutAccessKey(std::string_view caption)
+{
+    // The key stands last, as " (&S)".
+    if (caption.size() >= 4 && caption.ends_with(')') && caption.substr(caption.size() - 4, 2) == "(&") {
+        caption.remove_suffix(4);
+        while (!caption.empty() && caption.back() == ' ')
+            caption.remove_suffix(1);
+    }
+    std::string word;
+    for (const char c : caption) {
+        if (c != '&')
+            word += c;
+    }
+    return word;
+}
+
 std::string fieldName(int field)
 {
     const auto index = static_cast<std::size_t>(field);

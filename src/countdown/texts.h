@@ -47,6 +47,10 @@ inline constexpr std::string_view kQuit = "終了";
 inline constexpr std::string_view kChimeFile = "Chime.wav";
 inline constexpr std::string_view kChimeStream = "Chime";
 
+// A caption as a screen reader says it, without its access key: "START"
+// for "START (&S)" (the key itself is told as the control's shortcut).
+[[nodiscard]] std::string withoutAccessKey(std::string_view caption);
+
 // A preset field's spoken name, its row and unit: "設定① 時間" for field 0.
 [[nodiscard]] std::string fieldName(int field);
 

@@ -52,6 +52,20 @@ def orca_key(name, times=1):
                    check=True)
 
 
+def tabs_each(*fields):
+    """Tab once for each of FIELDS, waiting after each press until Orca has
+    spoken that field's name, as a user who listens before the next key does
+    (Orca drops a focus event when a newer one is already queued)."""
+    for field in fields:
+        before = len(spoken())
+        keys("Tab")
+        deadline = time.monotonic() + 30
+        while not any(line.startswith(field) for line in spoken()[before:]):
+            if time.monotonic() > deadline:
+                fail(f"Tab to {field}: Orca did not speak it within 30 s: {spoken()[before:]}")
+            time.sleep(0.1)
+
+
 def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "150", text], check=True)
 
@@ -107,6 +121,10 @@ def live(said):
     if abs(gone - elapsed) > 1.5:
         return f"the phrase moved {gone} s in {elapsed:.1f} s: {status_seconds}"
     return None
+
+
+def status_bar_again(said):
+    return status_bar_read(said) or live(said)
 
 
 def one_line(said):
@@ -170,18 +188,19 @@ STEPS = [
     ("Tab into 設定① 分", lambda: keys("Tab"), ["設定① 分 0 spin button."], no_selection, None),
     ("Tab into 設定① 秒", lambda: keys("Tab"), ["設定① 秒 0 spin button."], no_selection, None),
     ("type 45 (a changed value)", lambda: type_text("45"), ["45"], no_selection, None),
-    ("Tab ×3 to 設定② 秒", lambda: keys("Tab", "Tab", "Tab"),
+    ("Tab ×3 to 設定② 秒", lambda: tabs_each("設定② 時間", "設定② 分", "設定② 秒"),
      ["設定② 時間 0 spin button.", "設定② 分 0 spin button.", "設定② 秒 0 spin button."], no_selection, None),
     ("type 5", lambda: type_text("5"), ["5"], no_selection, None),
     # Orca reads no new value that equals the last it read, in any field.
-    ("Tab ×3 to 設定③ 秒", lambda: keys("Tab", "Tab", "Tab"), ["設定③ 秒 0 spin button."], no_selection, None),
+    ("Tab ×3 to 設定③ 秒", lambda: tabs_each("設定③ 時間", "設定③ 分", "設定③ 秒"), ["設定③ 秒 0 spin button."],
+     no_selection, None),
     ("type 6", lambda: type_text("6"), ["6"], no_selection, None),
     ("Alt+S (START)", lambda: keys("alt+s"), [], None, None),
     ("Alt+P (REPEAT)", lambda: keys("alt+p"), ["REPEAT check box checked."], None, None),
     ("Tab to STOP", lambda: keys("Tab"), ["STOP push button."], None, None),
     ("status bar (Orca+KP_Enter twice)", status_bar_command, [], status_bar_read, None),
     ("status bar again, 10 s later", lambda: (time.sleep(10 - 3.5), status_bar_command()), [],
-     lambda said: status_bar_read(said) or live(said), None),
+     status_bar_again, None),
     ("flat review: to the last line (Orca+KP_Page_Up)", lambda: orca_key("KP_Page_Up"), [], None, None),
     ("flat review: the current line (KP_Up)", lambda: keys("KP_Up"), [], one_line, None),
     ("flat review off (KP_Subtract)", lambda: keys("KP_Subtract"), [], None, None),
@@ -207,6 +226,16 @@ def main():
             other_program[0].wait()
 
 
+def awaits(must, check):
+    """What a step waits to hear before it reads the rest: its utterances in
+    order, or the phrase its check reads; None when it listens for nothing."""
+    if must:
+        return lambda said: in_order(said, must)
+    if check in (status_bar_read, status_bar_again, one_line):
+        return lambda said: any(line.startswith("残り") for line in said)
+    return None
+
+
 def run_steps():
     global said_at
     settle()
@@ -222,6 +251,14 @@ def run_steps():
                 if time.monotonic() > deadline:
                     fail(f"{does}: {NOTICE_TEXT!r} not spoken within {until} s: {new_speech()}")
                 time.sleep(0.2)
+        # What the step must hear, waited for, however long a loaded machine
+        # keeps Orca from speaking; then whatever else it says with it.
+        awaited = awaits(must, check)
+        deadline = time.monotonic() + 30
+        while awaited and not awaited(new_speech()):
+            if time.monotonic() > deadline:
+                break  # told below, with what was spoken
+            time.sleep(0.1)
         settle()
         said = new_speech()
         print(f"| {does} | {' / '.join(repr(line) for line in said)} |", flush=True)

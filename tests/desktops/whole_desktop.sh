@@ -129,7 +129,7 @@ xs_check "the notice drawn on screen" notice_on_screen "after the drag"
 # (GNOME keeps one workspace more than the ones in use, Plasma has one)
 workspaces=$(xprop -root _NET_NUMBER_OF_DESKTOPS | sed 's/.*= //')
 close_then_switch() {
-    kp_close_to_main
+    kp_close_to_main || return 1
     wmctrl -s 1
 }
 on_second() { xs_is_unmapped "$notice" && [ "$(xs_current_desktop)" = 1 ]; }
@@ -186,8 +186,8 @@ typing_across_expiry() {
 # The user was in the program last (its call for attention, if any, is over),
 # closed the notice, and went to the reader.
 to_reader() {
-    kp_close_to_main
-    xs_activate "$reader" "the key reader"
+    kp_close_to_main || return 1
+    xs_try_activate "$reader" || { XS_FOCUS_WHY="the key reader: $XS_FOCUS_WHY"; return 1; }
 }
 closed_reader_focused() { xs_is_unmapped "$notice" && xs_focused_is "$reader"; }
 typing_notice_closed() {
@@ -210,9 +210,8 @@ xs_check "attention until the user comes back" attention_ends
 
 # From the main window, the notice still open, to the reader raised over it.
 over_notice() {
-    xs_is_mapped "$notice" || wait_until 20 xs_is_mapped "$notice"
-    xs_activate "$main" "the main window"
-    xs_activate "$reader" "the key reader"
+    xs_try_activate "$main" || { XS_FOCUS_WHY="the main window: $XS_FOCUS_WHY"; return 1; }
+    xs_try_activate "$reader" || { XS_FOCUS_WHY="the key reader: $XS_FOCUS_WHY"; return 1; }
 }
 covered() { xs_is_mapped "$notice" && xs_above "$reader" "$notice" && xs_focused_is "$reader" && not_urgent; }
 typing_notice_open() {

@@ -54,7 +54,7 @@ echo "ok: five showings, Space closing each, focused, in place: $KP_PLACES"
 notice_seen_after "after OK"
 press_ok() {
     xs_is_unmapped "$notice" && return 0
-    xs_activate "$notice" "the notice (for OK)"
+    xs_try_activate "$notice" || { XS_FOCUS_WHY="the notice (for OK): $XS_FOCUS_WHY"; return 1; }
     xs_keys space
 }
 hidden() { xs_is_unmapped "$notice"; }
@@ -91,7 +91,7 @@ notice_seen_after "open on the workspace left"
 
 # 6. Hidden by OK, then the user moved on: it comes on the new workspace.
 ok_then_next_workspace() {
-    press_ok
+    press_ok || return 1
     target=$((($(xs_current_desktop) + 1) % 4))
     wmctrl -s "$target"
 }

@@ -15,6 +15,25 @@ TEST(Texts, FieldNamesSayRowAndUnit)
         EXPECT_EQ(fieldName(field), expected[field]) << field;
 }
 
+TEST(Texts, CaptionsWithoutTheirAccessKey)
+{
+    const struct {
+        std::string_view caption;
+        const char* word;
+    } cases[] = {
+        {kStartCaption, "START"},
+        {kStopCaption, "STOP"},
+        {kResetCaption, "RESET"},
+        {kClearCaption, "CLEAR"},
+        {kRepeatCaption, "REPEAT"},
+        {"&OK", "OK"},
+        {"(&S)", ""},
+        {"A (B)", "A (B)"},
+    };
+    for (const auto& one : cases)
+        EXPECT_EQ(withoutAccessKey(one.caption), one.word) << one.caption;
+}
+
 TEST(Texts, RemainingPhraseKeepsTheDisplaysTexts)
 {
     EXPECT_EQ(remainingPhrase("0", "04", "59"), "残り 0時間 04分 59秒");

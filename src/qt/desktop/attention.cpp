@@ -10,7 +10,6 @@ namespace kachirin::desktop {
 
 namespace {
 
-#if QT_CONFIG(xcb)
 // ICCCM WM_HINTS: nine CARD32s, the first the flags.
 constexpr std::uint32_t kUrgencyHint = 1U << 8;
 constexpr int kWmHintsLength = 9;
@@ -36,7 +35,6 @@ void setUrgencyHint(xcb_connection_t* connection, xcb_window_t window, bool urge
                         kWmHintsLength, hints.data());
     xcb_flush(connection);
 }
-#endif
 
 } // namespace
 
@@ -71,13 +69,11 @@ void Attention::setUrgent(bool urgent)
     requested_ = urgent;
     if (window_ == nullptr)
         return;
-#if QT_CONFIG(xcb)
     if (xcb_connection_t* connection = x11::connection()) {
         if (const auto native = x11::nativeWindow(window_.data()))
             setUrgencyHint(connection, *native, urgent);
         return;
     }
-#endif
     // Elsewhere Qt's own request, which the platform takes back itself.
     if (urgent)
         QApplication::alert(window_.data(), 0);

@@ -10,14 +10,12 @@ namespace kachirin::desktop {
 
 namespace {
 
-#if QT_CONFIG(xcb)
 void setTextProperty(xcb_connection_t* connection, std::uint32_t window, std::uint32_t property,
                      std::uint32_t type, const QByteArray& value)
 {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, 8,
                         static_cast<std::uint32_t>(value.size()), value.constData());
 }
-#endif
 
 } // namespace
 
@@ -64,7 +62,6 @@ void IconName::apply()
 
 bool IconName::writeToX11Window()
 {
-#if QT_CONFIG(xcb)
     // Qt writes only _NET_WM_ICON_NAME, and not again to a native window made
     // anew, so both names are written to the X server here.
     const std::optional<xcb_window_t> window = x11::nativeWindow(window_);
@@ -86,9 +83,6 @@ bool IconName::writeToX11Window()
     // wait for the next repaint.
     xcb_flush(connection);
     return true;
-#else
-    return false;
-#endif
 }
 
 } // namespace kachirin::desktop

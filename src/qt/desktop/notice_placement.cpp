@@ -12,16 +12,11 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-
-#if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
-#endif
 
 namespace kachirin::desktop {
 
 namespace {
-
-#if QT_CONFIG(xcb)
 
 enum Atom : std::size_t {
     NetWmState,
@@ -176,8 +171,6 @@ void raiseOnUsersBehalf(const X11Window& x)
     tellWindowManager(x, x.atoms[NetRestackWindow], {kSourceTool, XCB_WINDOW_NONE, kAbove, 0, 0});
 }
 
-#endif
-
 } // namespace
 
 NoticePlacement::NoticePlacement(QWidget& window) : QObject(&window)
@@ -200,10 +193,8 @@ bool NoticePlacement::eventFilter(QObject* watched, QEvent* event)
         // The show event comes after the native window is made and before it is mapped.
         if (shownAt_.has_value() && window->geometry().topLeft() != *shownAt_)
             window->setGeometry(QRect(*shownAt_, window->size()));
-#if QT_CONFIG(xcb)
         if (const auto x = x11WindowOf(*window))
             prepareForMapping(*x);
-#endif
     }
     return QObject::eventFilter(watched, event);
 }
@@ -227,26 +218,20 @@ void NoticePlacement::present(QWidget& window, QWidget* mainWindow)
     if (QWindow* native = window.windowHandle())
         native->setProperty("_q_showWithoutActivating", !programActive);
     window.show();
-#if QT_CONFIG(xcb)
     if (wasOpen)
         if (const auto x = x11WindowOf(window))
             bringBack(*x);
-#endif
     window.raise();
-#if QT_CONFIG(xcb)
     // The alarm the user set is to be seen whatever they are working in.
     if (!programActive)
         if (const auto x = x11WindowOf(window))
             raiseOnUsersBehalf(*x);
-#endif
     if (programActive)
         window.activateWindow();
     else if (mainWindow != nullptr)
         Attention::request(*mainWindow);
-#if QT_CONFIG(xcb)
     if (const auto x = x11WindowOf(window))
         xcb_flush(x->connection);
-#endif
 }
 
 } // namespace kachirin::desktop

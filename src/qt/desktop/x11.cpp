@@ -1,6 +1,5 @@
 #include "x11.h"
 
-#if QT_CONFIG(xcb)
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -53,4 +52,3 @@ std::optional<xcb_window_t> nativeWindow(const QWidget* widget)
 }
 
 } // namespace kachirin::desktop::x11
-#endif

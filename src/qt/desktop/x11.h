@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QtGui/qtguiglobal.h>
-
-#if QT_CONFIG(xcb)
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -39,4 +36,3 @@ template <std::size_t N>
 [[nodiscard]] std::optional<xcb_window_t> nativeWindow(const QWidget* widget);
 
 } // namespace kachirin::desktop::x11
-#endif

@@ -1,10 +1,11 @@
 #include "access_keys.h"
 
+#include "countdown/texts.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <initializer_list>
 #include <utility>
 
@@ -16,10 +17,7 @@ namespace {
 // gives screen readers as the button's key binding ("Alt+S").
 QString withoutAccessKey(const QString& caption)
 {
-    static const QRegularExpression decoration(QStringLiteral("\\s*\\(&.\\)$"));
-    QString name = caption;
-    name.remove(decoration);
-    return name.remove(QLatin1Char('&'));
+    return QString::fromUtf8(countdown::withoutAccessKey(caption.toStdString()));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "kachirin102m/tform2.h"
 #include "tests/support/application_title.h"
 #include "tests/support/box_watcher.h"
+#include "tests/support/files.h"
 #include "widgets/fonts.h"
 #include "widgets/spin_edit.h"
 
@@ -207,11 +208,20 @@ void TForm1Test::tabOrder_data()
     QTest::addColumn<bool>("running");
     QTest::addColumn<int>("preset");
     QTest::addColumn<QStringList>("expected");
+    // The chain as the test scripts and harness.py count their Tab presses
+    // by it: from the REPEAT box round to it again.
+    QStringList chain;
+    for (const QByteArray& line :
+         kachirin::testing::readFile(QStringLiteral(KACHIRIN_TAB_ORDER)).split('\n')) {
+        if (!line.isEmpty() && !line.startsWith('#'))
+            chain << QString::fromUtf8(line.split(' ').constFirst());
+    }
+    QVERIFY2(chain.size() > 1 && chain.constFirst() == QStringLiteral("CheckBox1"),
+             "tests/harness/tab_order.txt lists no chain from the REPEAT box");
+    QTest::newRow("stopped, as tests/harness/tab_order.txt lists it")
+        << false << 1 << chain.mid(1) + chain.mid(0, 1);
     const QStringList fields{"SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4", "SpinEdit5",
                              "SpinEdit6", "SpinEdit7", "SpinEdit8", "SpinEdit9", "CheckBox1"};
-    QTest::newRow("stopped") << false << 1
-                             << QStringList{"Button1", "Button3", "Button4", "GroupBox1", "RadioButton1"} +
-                                    fields;
     QTest::newRow("running") << true << 1 << QStringList{"Button2", "GroupBox1", "RadioButton1"} + fields;
     QTest::newRow("stopped, preset 3 checked")
         << false << 3 << QStringList{"Button1", "Button3", "Button4", "GroupBox1", "RadioButton3"} + fields;
