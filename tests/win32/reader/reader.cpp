@@ -189,6 +189,12 @@ void state()
             }
         }
     }
+    // A popup menu open (the notification-area icon's).
+    bool menuOpen = false;
+    for (HWND menu = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); menu != nullptr;
+         menu = FindWindowExW(nullptr, menu, L"#32768", nullptr))
+        menuOpen = menuOpen || IsWindowVisible(menu);
+    put("menu.open", menuOpen ? "1" : "0");
     put("notice.visible", notice != nullptr && IsWindowVisible(notice) ? "1" : "0");
     if (notice != nullptr) {
         put("notice.caption", utf8(textOf(notice)));
