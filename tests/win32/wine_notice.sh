@@ -39,6 +39,23 @@ for showing in 1 2 3 4 5; do
 done
 echo "ok: five showings at $first"
 
+# A key held down since before the notice came does not close it: Return
+# pressed in the main window, released once the notice has the keyboard.
+# A press of Space after it shows OK pushed with the notice still up, so the
+# release of Return was taken without closing it.
+main_window=$(kw_x_main)
+xs_activate "$main_window" "the main window"
+xdotool keydown Return
+kw_wait 10 notice.visible 1
+kw_wait 10 focus "notice:OK"
+xdotool keyup Return
+xdotool keydown space
+kw_wait 10 notice.Button1.pushed 1
+kw_is notice.visible 1 || fail "the release of a key held since before the notice closed it"
+xdotool keyup space
+kw_wait 10 notice.visible 0
+echo "ok: a key held down at the showing did not close the notice; a fresh Space did"
+
 # Moved by the user, it comes back where it was moved to.
 kw_wait 10 notice.visible 1
 notice=$(kw_x_notice)

@@ -206,6 +206,8 @@ void state()
         if (parts.size() == 2) {
             put("notice.Label1", utf8(textOf(parts[0])));
             put("notice.Button1", utf8(textOf(parts[1])));
+            put("notice.Button1.pushed",
+                (SendMessageW(parts[1], BM_GETSTATE, 0, 0) & BST_PUSHED) != 0 ? "1" : "0");
         }
     }
 }
