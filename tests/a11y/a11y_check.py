@@ -182,8 +182,10 @@ def main():
     texts = [n.name for n in descendants(notice) if n.getRole() == pyatspi.ROLE_LABEL]
     if texts != [NOTICE_TEXT]:
         fail(f"the alert's text is {texts}")
+    if notice.description != NOTICE_TEXT:
+        fail(f"the alert's description is {notice.description!r}, not its text")
     print(f"ok: the phrase followed the countdown ({' | '.join(dict.fromkeys(phrases))}); "
-          f"alert {NOTICE_TITLE!r} reading {NOTICE_TEXT!r} announced (state-changed:showing)")
+          f"alert {NOTICE_TITLE!r} reading {NOTICE_TEXT!r}, its description too, announced (state-changed:showing)")
 
     wait_for("the alert told again at the second expiry, the notice still up",
              lambda: len(notice_shown()) >= 2, timeout=40)

@@ -24,6 +24,11 @@ TForm2::TForm2(QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Button1->setObjectName(QStringLiteral("Button1"));
     setWindowTitle(QString::fromUtf8(countdown::kProgramName));
+    // The alert's text for screen readers, read with it as it takes the
+    // focus. Orca 48 reads an alert's description as its text, and takes one
+    // of its labels for it only from three words up, counted between spaces:
+    // a Japanese sentence is one word. Orca 43 reads the label.
+    setAccessibleDescription(Label1->text());
     setFont(widgets::designFont());
     // Centred the first time only; later showings keep the place it was left at.
     widgets::centreAtFirstShowing(*this);

@@ -226,7 +226,10 @@ void TForm2Test::alertAtEachShowing()
         QSKIP("accessibility stays off on the offscreen platform: run by tform2_accessibility_test");
     kachirin::accessibility::installAccessibility();
     TForm2 window;
-    QCOMPARE(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::AlertMessage);
+    QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(&window);
+    QCOMPARE(alert->role(), QAccessible::AlertMessage);
+    // Its text is its description too, which screen readers read first.
+    QCOMPARE(alert->text(QAccessible::Description), window.Label1->text());
     const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordAccessibilityEvent);
     // Qt's bridge comes up once it has the bus address, from the event loop.
     QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 30000);
