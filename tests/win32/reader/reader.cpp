@@ -180,9 +180,10 @@ void state()
             for (HWND inner : children(child)) {
                 ++label;
                 // 残り, then hours, 時間, minutes, 分, seconds, 秒.
-                if (label == 2)
+                if (label == 2) {
                     put("Label5", utf8(textOf(inner)));
-                else if (label == 4)
+                    putRect("Label5.rect", inner);
+                } else if (label == 4)
                     put("Label6", utf8(textOf(inner)));
                 else if (label == 6)
                     put("Label7", utf8(textOf(inner)));
