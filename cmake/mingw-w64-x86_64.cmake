@@ -18,8 +18,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The programs carry the compiler's runtime, so that they run without its DLLs beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -static")
 
-# The tests run under Wine when it is there.
-find_program(KACHIRIN_WINE wine)
-if(KACHIRIN_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${KACHIRIN_WINE})
-endif()
+# The tests run under Wine, in the run's own prefix: cmake/KachirinWine.cmake.
