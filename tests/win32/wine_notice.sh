@@ -63,17 +63,16 @@ xdotool windowmove "$notice" 100 120
 moved_away() { [ "$(kw_get notice.rect)" != "$first" ]; }
 wait_until 10 moved_away || fail "the notice did not move"
 moved=$(kw_get notice.rect)
-# Dragged by its title bar, it would be the active window: so it is here.
-xs_activate "$notice" "the moved notice"
-kw_wait 10 focus "notice:OK"
-xs_keys space
+# Closed by the window manager this time: that hides it too, and the next
+# expiry shows it where it was moved to.
+xs_close_request "$notice"
 kw_wait 10 notice.visible 0
+kill -0 "$KW_PID" || fail "closing the notice ended the program"
 kw_wait 10 notice.visible 1
 [ "$(kw_get notice.rect)" = "$moved" ] || fail "after the move shown at $(kw_get notice.rect), not $moved"
-kw_wait 10 focus "notice:OK"
-xs_keys space
+xs_close_request "$notice"
 kw_wait 10 notice.visible 0
-echo "ok: after a move, shown at $moved"
+echo "ok: the window manager's close hides the notice; after a move, shown at $moved"
 
 # The user types into another program when the next expiry comes: the
 # notice comes up above it without taking a key. (The task-bar button's
