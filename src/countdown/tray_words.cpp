@@ -75,4 +75,17 @@ std::string trayWords(const TrayState& state)
     return words;
 }
 
+TrayState trayState(const Panel& panel)
+{
+    TrayState state;
+    state.counting = panel.timerOn();
+    for (int preset = kPresetCount; preset >= 1; --preset) {
+        if (panel.selectorFlag(preset))
+            state.preset = preset;
+    }
+    const Time left = readDisplay(panel);
+    state.secondsLeft = std::int64_t{left.hours} * 3600 + std::int64_t{left.minutes} * 60 + left.seconds;
+    return state;
+}
+
 } // namespace kachirin::countdown

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panel.h"
+
 #include <cstdint>
 #include <string>
 
@@ -30,5 +32,9 @@ struct TrayState {
 // Counting: "設定① 残り 5分 (12:34:56 終了予定)", "設定② 残り 1時間 5分 (明日 0:03:00
 // 終了予定)", "設定③ 残り 1分未満 (…)". Stopped: "停止中 残り 0時間 04分 59秒".
 [[nodiscard]] std::string trayWords(const TrayState& state);
+
+// What the panel says of it: counting or not, the preset selected, the time
+// left as the display shows it. `ends` is the front end's, from its clock.
+[[nodiscard]] TrayState trayState(const Panel& panel);
 
 } // namespace kachirin::countdown

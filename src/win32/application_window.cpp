@@ -71,7 +71,16 @@ void ApplicationWindow::setTitle(const std::wstring& title)
 {
     if (this->title() != title)
         SetWindowTextW(window_, title.c_str());
-    tray_->setToolTip(title);
+}
+
+void ApplicationWindow::setTrayWords(const std::wstring& words)
+{
+    tray_->setToolTip(words);
+}
+
+std::wstring ApplicationWindow::trayWords() const
+{
+    return tray_->toolTip();
 }
 
 void ApplicationWindow::setProgress(std::optional<double> share)

@@ -32,6 +32,9 @@ public:
 
     [[nodiscard]] std::wstring title() const;
     void setTitle(const std::wstring& title);
+    // The tray icon's tooltip.
+    void setTrayWords(const std::wstring& words);
+    [[nodiscard]] std::wstring trayWords() const;
     void setProgress(std::optional<double> share);
 
     // The task-bar button flashes until the user comes back to the program.

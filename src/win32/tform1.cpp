@@ -5,6 +5,7 @@
 #include "countdown/operations.h"
 #include "countdown/rules.h"
 #include "countdown/texts.h"
+#include "countdown/tray_words.h"
 #include "failure_box.h"
 #include "named_accessible.h"
 #include "tform2.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <commctrl.h>
+#include <ctime>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -224,6 +226,7 @@ void TForm1::show()
         const LONG top =
             screen.top + std::max(0L, (screen.bottom - screen.top - (outer.bottom - outer.top)) / 2);
         SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        showTrayWords();
     }
     ShowWindow(window_, SW_SHOW);
     SetForegroundWindow(window_);
@@ -421,6 +424,46 @@ void TForm1::showProgress(countdown::Operation operation)
 {
     progress_.update(operation, *this);
     application_.setProgress(progress_.value());
+    showTrayWords();
+}
+
+namespace {
+
+// The local date and time of day of a moment, in seconds since the epoch.
+std::tm localTime(std::int64_t seconds)
+{
+    const auto moment = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    localtime_s(&local, &moment);
+    return local;
+}
+
+std::chrono::sys_days day(const std::tm& local)
+{
+    return std::chrono::year{local.tm_year + 1900} /
+           std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)} /
+           std::chrono::day{static_cast<unsigned>(local.tm_mday)};
+}
+
+} // namespace
+
+void TForm1::showTrayWords()
+{
+    countdown::TrayState state = countdown::trayState(*this);
+    if (state.counting) {
+        // The local time of day at the end, worked out from the wall clock at
+        // each tick, so that it stays right across a sleep or a new clock.
+        const std::int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::system_clock::now().time_since_epoch())
+                                       .count();
+        const std::int64_t endMs = presetEnd_.update(nowMs, state.secondsLeft);
+        const std::tm now = localTime(nowMs / 1000);
+        const std::tm end = localTime(endMs / 1000);
+        state.ends = {(day(end) - day(now)).count(), end.tm_hour, end.tm_min, end.tm_sec};
+    } else {
+        presetEnd_.forget();
+    }
+    application_.setTrayWords(widen(countdown::trayWords(state)));
 }
 
 // ---------------------------------------------------------------- Timer1

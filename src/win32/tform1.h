@@ -2,6 +2,7 @@
 
 #include "countdown/effects.h"
 #include "countdown/panel.h"
+#include "countdown/preset_end.h"
 #include "countdown/progress.h"
 #include "fonts.h"
 #include "preset_field.h"
@@ -124,6 +125,7 @@ private:
     void onTimerMessage();
     void armTimer(std::int64_t delayMs);
     void showProgress(countdown::Operation operation);
+    void showTrayWords();
     void runHandler(void (TForm1::*handler)());
     void pressButton(HWND pressed);
     LRESULT colour(HDC dc, HWND control);
@@ -131,6 +133,7 @@ private:
                                                UINT_PTR id, DWORD_PTR self);
 
     ApplicationWindow& application_;
+    countdown::PresetEnd presetEnd_;
     TForm2& notice_;
     ChimePlayer& chime_;
     HWND window_ = nullptr;

@@ -27,6 +27,7 @@ public:
 
     void show();
     void setToolTip(const std::wstring& text);
+    [[nodiscard]] const std::wstring& toolTip() const { return toolTip_; }
     void setProgress(std::optional<double> share);
 
     // How much of the pie is drawn: none (the plain icon) while stopped,

@@ -286,14 +286,7 @@ void TForm1::showProgress(countdown::Operation operation)
 
 void TForm1::showTrayWords()
 {
-    countdown::TrayState state;
-    state.counting = timerOn();
-    for (int preset = countdown::kPresetCount; preset >= 1; --preset) {
-        if (selectorFlag(preset))
-            state.preset = preset;
-    }
-    const countdown::Time left = countdown::readDisplay(*this);
-    state.secondsLeft = std::int64_t{left.hours} * 3600 + std::int64_t{left.minutes} * 60 + left.seconds;
+    countdown::TrayState state = countdown::trayState(*this);
     if (state.counting) {
         // The local time of day at the end, worked out from the wall clock at
         // each tick, so that it stays right across a sleep or a new clock.

@@ -132,5 +132,19 @@ TEST_F(TForm1Test, TheDisplayIsOneNamedElement)
     EXPECT_EQ(form_.field(4).accessibleName(), L"設定② 分");
 }
 
+// The tray says the same words as on Linux, from the same core: the time of
+// day they name is the core's, tested there.
+TEST_F(TForm1Test, TheTrayWordsFollowTheCountdownAsOnLinux)
+{
+    EXPECT_EQ(application_.trayWords(), L"停止中 残り 0時間 00分 00秒");
+    form_.setPresetText(1, "5");
+    form_.Button1Click();
+    const std::wstring counting = application_.trayWords();
+    EXPECT_EQ(counting.rfind(L"設定① 残り 5分 (", 0), 0U) << counting.size();
+    EXPECT_NE(counting.find(L" 終了予定)"), std::wstring::npos);
+    form_.Button2Click();
+    EXPECT_EQ(application_.trayWords(), L"停止中 残り 0時間 05分 00秒");
+}
+
 } // namespace
 } // namespace kachirin::win32
