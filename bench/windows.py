@@ -10,7 +10,7 @@ import subprocess
 import time
 from pathlib import Path
 
-from harness import Spy
+from harness import Spy, application_title
 
 ROOT = Path(__file__).resolve().parent.parent
 BUILD = ROOT / "build" / "windows"
@@ -92,7 +92,7 @@ def bench_windows(session, runs, seconds, drift_ticks=60):
         raise RuntimeError("xwininfo is missing (./dev deps installs it)")
     programs = build()
     prefix_up(session)
-    titles = {"kachirin": "Kachirin Ver.1.02", "bare window": "Bare window"}
+    titles = {"kachirin": application_title(BUILD), "bare window": "Bare window"}
     result = {}
     for name, exe in programs.items():
         times, memory = [], []

@@ -26,4 +26,6 @@ set_tests_properties(win.prefix_end PROPERTIES FIXTURES_CLEANUP wine_prefix RESO
 # server, the program, a sound server).
 function(kachirin_wine_session test)
     set_tests_properties(${test} PROPERTIES PROCESSORS 2)
+    # The title the build gives the program, as the Linux tests have it.
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "KACHIRIN_TITLE=${KACHIRIN_TITLE}")
 endfunction()

@@ -12,7 +12,7 @@ program=$1 reader=$2 artifacts=$3
 [ -f "$program" ] || fail "no program at $program"
 [ -f "$reader" ] || fail "no reader at $reader"
 mkdir -p "$artifacts"
-title="Kachirin Ver.1.02"
+title=$(kp_title)
 xs_start 1280x800 openbox
 # Started from a folder of its own: the chime comes from beside the program.
 cd "$XS_TMP"

@@ -43,7 +43,7 @@ echo "ok: installed to $folder, with the Start-menu entry and the uninstall entr
 
 cd "$XS_TMP"
 kw_start "$folder/kachirin.exe" "$reader"
-kw_is main.caption "Kachirin Ver.1.02" || fail "the installed program's caption is $(kw_get main.caption)"
+kw_is main.caption "$(kp_title)" || fail "the installed program's caption is $(kw_get main.caption)"
 xs_activate "$(kw_x_main)" "the installed program's window"
 xs_keys alt+F4
 kw_ended_with 0

@@ -10,7 +10,7 @@
 program=$1 reader=$2
 [ -f "$program" ] || fail "no program at $program"
 [ -f "$reader" ] || fail "no reader at $reader"
-title="Kachirin Ver.1.02"
+title=$(kp_title)
 xs_start 1280x800 openbox
 cd "$XS_TMP"
 kw_start "$program" "$reader" --arguments "change nothing" /S

@@ -1,10 +1,12 @@
 // The main window in this process, on a private X server: what the window
 // does with the countdown that the end-to-end tests cannot bring about.
 #include "countdown/rules.h"
+#include "countdown/version.h"
 #include "win32/application_window.h"
 #include "win32/chime_player.h"
 #include "win32/tform1.h"
 #include "win32/tform2.h"
+#include "win32/wide.h"
 
 #include <windows.h>
 
@@ -65,7 +67,7 @@ protected:
 
     void SetUp() override { form_.show(); }
 
-    ApplicationWindow application_{L"Kachirin Ver.1.02"};
+    ApplicationWindow application_{widen(countdown::kApplicationTitle)};
     TForm2 notice_{application_.window()};
     ChimePlayer chime_;
     TForm1 form_{application_, notice_, chime_};
@@ -73,7 +75,8 @@ protected:
 
 TEST_F(TForm1Test, NoTimerToBeHadShowsTheFailureBoxOnceAndStartGoesNoFurther)
 {
-    form_.setApplicationTitle("0:00:59① by Kachirin Ver.1.02");
+    const std::string title = "0:00:59① by " + std::string(countdown::kApplicationTitle);
+    form_.setApplicationTitle(title);
     form_.setPresetText(2, "5");
     form_.setTimerRequest([](HWND, UINT_PTR, UINT) { return UINT_PTR{0}; });
     seen = {};
@@ -81,7 +84,7 @@ TEST_F(TForm1Test, NoTimerToBeHadShowsTheFailureBoxOnceAndStartGoesNoFurther)
     SendMessageW(form_.window(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
                  reinterpret_cast<LPARAM>(form_.Button1));
     EXPECT_EQ(seen.open, 1);
-    EXPECT_EQ(seen.title, L"0:00:59① by Kachirin Ver.1.02");
+    EXPECT_EQ(seen.title, widen(title));
     EXPECT_EQ(seen.text, L"ﾀｲﾏｰを取得できません.");
     EXPECT_EQ(seen.buttons, 1);
     EXPECT_FALSE(form_.timerOn());
