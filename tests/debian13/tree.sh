@@ -8,6 +8,9 @@
 #                     resources/ (read only, under /kachirin) mounted in it; tree_leave, called
 #                     on exit, stops what still runs in it and takes it all down
 #   in_tree COMMAND   COMMAND run as root in ROOT_FS, with a clean environment
+#   tree_with_archives COMMAND
+#                     COMMAND with the kept downloads at the tree's apt cache,
+#                     one run at a time
 # Nothing of the host's /dev, / or /work is bound writable into the tree, and
 # every removal stays on its own file system, so that no rm in or of the tree
 # can reach the host.
@@ -141,6 +144,20 @@ tree_leave() {
     done
     remove_tree "$RUN_DIR" || true
     ROOT_FS=
+}
+
+# tree_with_archives COMMAND...: COMMAND with the downloads kept for the tree
+# bound at its apt cache, after every other run's: apt locks that folder, and
+# runs that overlap share it (a tree being built holds it too).
+tree_with_archives() {
+    local rc=0
+    exec 7>"$TREE_CACHE/lock"
+    flock 7
+    "${SUDO[@]}" mount --bind "$TREE_CACHE/debs" "$ROOT_FS/var/cache/apt/archives"
+    "$@" 7>&- || rc=$?
+    "${SUDO[@]}" umount "$ROOT_FS/var/cache/apt/archives"
+    exec 7>&-
+    return "$rc"
 }
 
 in_tree() {
