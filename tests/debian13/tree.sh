@@ -124,6 +124,23 @@ tree_enter() {
     done
 }
 
+# tree_wait_ended TENTHS PID...: true once none of them runs in the tree any
+# more (an id the system gave again elsewhere does not count), false when one
+# still does after TENTHS tenths of a second.
+tree_wait_ended() {
+    local tenths=$1 pid
+    shift
+    while :; do
+        for pid in "$@"; do
+            [ "$(readlink "/proc/$pid/root" 2>/dev/null)" != "$ROOT_FS" ] || break
+        done
+        [ "$(readlink "/proc/$pid/root" 2>/dev/null)" = "$ROOT_FS" ] || return 0
+        [ "$tenths" -gt 0 ] || return 1
+        tenths=$((tenths - 1))
+        sleep 0.1
+    done
+}
+
 tree_leave() {
     [ -n "${ROOT_FS:-}" ] || return 0
     # What still runs in the tree was started here: stopped by its id.
@@ -133,9 +150,8 @@ tree_leave() {
     done
     if [ ${#pids[@]} -gt 0 ]; then
         "${SUDO[@]}" kill -TERM "${pids[@]}" 2>/dev/null || true
-        sleep 2
-        "${SUDO[@]}" kill -KILL "${pids[@]}" 2>/dev/null || true
-        sleep 0.5
+        tree_wait_ended 50 "${pids[@]}" || "${SUDO[@]}" kill -KILL "${pids[@]}" 2>/dev/null || true
+        tree_wait_ended 50 "${pids[@]}" || true
     fi
     local mp
     # Deepest first.
