@@ -16,7 +16,8 @@
 #   notice comes above that window on the workspace, the main window asks for
 #   attention until the user comes back to it;
 # - launcher-entry progress on the bus; the desktop's standard error while
-#   counting: no line once a tick; the tray item's menu, 表示 and 終了.
+#   counting: no line once a tick; the tray's words, and no NewToolTip between
+#   two minute marks; the tray item's menu, 表示 and 終了.
 # shellcheck source=../harness/harness.sh
 . "$(dirname "$0")/../harness/harness.sh"
 kp_open "$1" "$2"
@@ -102,26 +103,34 @@ dragged_in_place() {
 xs_check "placement after a drag" dragged_in_place
 
 # notice_on_screen WHAT: the screen shows the notice as it draws itself, and
-# that is the picture it had at its first showing (the focus ring aside).
-notice_on_screen() {
-    local own=$XS_TMP/own.png screen=$XS_TMP/screen.png x y w h limit a b
+# that is the picture it had at its first showing (the focus ring aside). A
+# compositor paints a window that has just come up at its next frame, which
+# a loaded machine delays: the screen is read again until it shows the
+# notice, for up to 20 s.
+screen_shows_notice() {
+    local own=$XS_TMP/own.png screen=$XS_TMP/screen.png x y w h limit rc=0
     xs_snapshot "$notice" "$own"
     read -r x y w h <<<"$(xs_geometry "$notice")"
-    local rc=0
     xs_screen_area "$screen" "$x" "$y" "$w" "$h" || rc=$?
-    if [ "$rc" -eq 3 ]; then
+    [ "$rc" -ne 3 ] || { screen_seen="no picture"; return 0; }
+    limit=$((w * h / 10)) screen_size=$((w * h))
+    screen_a=$(compare -metric AE -fuzz 15% "$own" "$screen" null: 2>&1 | awk '{ printf "%d", $1 }' || true)
+    screen_b=$(compare -metric AE -fuzz 15% "$reference" "$screen" null: 2>&1 | awk '{ printf "%d", $1 }' || true)
+    screen_seen=
+    [ "${screen_a:-$limit}" -lt "$limit" ] && [ "${screen_b:-$limit}" -lt "$limit" ]
+}
+notice_on_screen() {
+    screen_seen='' screen_a='' screen_b='' screen_size=''
+    if ! wait_until 20 screen_shows_notice; then
+        cp "$XS_TMP/own.png" "$XS_TMP/screen.png" "$reference" "${KACHIRIN_ARTIFACTS:-$XS_TMP}/" 2>/dev/null || true
+        fail "$1: for 20 s the screen differed from the notice's own picture in $screen_a pixels, from its first" \
+            "showing in $screen_b (of $screen_size; brightness on screen $(brightness "$XS_TMP/screen.png"))"
+    fi
+    if [ "$screen_seen" = "no picture" ]; then
         echo "not checked: $1: the notice drawn on screen ($desk shows no picture of its screen on this machine, which has no GPU)"
         return 0
     fi
-    limit=$((w * h / 10))
-    a=$(compare -metric AE -fuzz 15% "$own" "$screen" null: 2>&1 | awk '{ printf "%d", $1 }' || true)
-    b=$(compare -metric AE -fuzz 15% "$reference" "$screen" null: 2>&1 | awk '{ printf "%d", $1 }' || true)
-    if [ "${a:-$limit}" -ge "$limit" ] || [ "${b:-$limit}" -ge "$limit" ]; then
-        cp "$own" "$screen" "$reference" "${KACHIRIN_ARTIFACTS:-$XS_TMP}/" 2>/dev/null || true
-        fail "$1: the screen differs from the notice's own picture in $a pixels, from its first showing in $b" \
-            "(of $((w * h)); brightness on screen $(brightness "$screen"))"
-    fi
-    echo "ok: $1: the screen shows the notice drawn ($a and $b pixels of $((w * h)) differ)"
+    echo "ok: $1: the screen shows the notice drawn ($screen_a and $screen_b pixels of $screen_size differ)"
 }
 xs_check "the notice drawn on screen" notice_on_screen "after the drag"
 
@@ -246,6 +255,66 @@ quiet_desktop() {
     echo "ok: no line repeated once a tick"
 }
 xs_check "the desktop's log while counting" quiet_desktop
+
+# ---- the tray's words: right, and no NewToolTip between two minute marks
+# (設定① at 1:05 counts through the mark at 1:00 into the last minute)
+tray_service='' tray_path=''
+tip() { sni_tip "$tray_service" "$tray_path"; }
+# tip_at: "LEFT WORDS", both read within one tick.
+tip_at() {
+    local a b w
+    while :; do
+        a=$(kp_left "$main") w=$(tip) b=$(kp_left "$main")
+        [ "$a" != "$b" ] || { echo "$a $w"; return 0; }
+    done
+}
+tray_stopped() { [[ $(tip) == 停止中* ]]; }
+first_tick() {
+    local left
+    left=$(kp_left "$main") && [ "$left" -le 64 ] && [ "$left" -ge 60 ]
+}
+at_mark() { [[ $(tip) == *" 残り 1分 ("* ]]; }
+last_minute() { [[ $(tip) == *" 残り 1分未満 ("* ]]; }
+tray_words() {
+    local words left tries tips=$XS_TMP/tooltips.txt
+    read -r tray_service tray_path <<<"$(sni_item_of "$KP_PID")" || fail "the program's tray item is gone"
+    read -r left words <<<"$(tip_at)"
+    tray_words_counting "$words" ① "$left" || fail "the tray's words read '$words' with $left s left"
+    echo "ok: the tray's words while counting: '$words'"
+    for tries in 1 2 3 4 5; do
+        kp_close_to_main || continue
+        xs_keys alt+s # STOP, unless an expiry's notice took the keys first
+        wait_until 5 tray_stopped && break
+    done
+    tray_stopped || fail "STOP did not take in $tries tries (${XS_FOCUS_WHY:-the words: $(tip)})"
+    read -r left words <<<"$(tip_at)"
+    [ "$words" = "$(tray_words_stopped "$left")" ] || fail "the tray's words read '$words' stopped at $left s"
+    echo "ok: the tray's words once stopped: '$words'"
+
+    sni_watch_tips "$tips"
+    xs_keys alt+p # REPEAT off, the focus on it
+    kp_type_presets 1m=1 1s=5
+    xs_keys alt+r alt+s # RESET loads 1:05, START
+    wait_until 10 first_tick || fail "the countdown of 1:05 did not start ($(kp_left "$main") s)"
+    read -r left words <<<"$(tip_at)"
+    tray_words_counting "$words" ① "$left" || fail "the tray's words read '$words' with $left s left"
+    # One for RESET (the stopped words show the display), one for START.
+    [ "$(sni_tips "$tips" "$tray_service")" = 2 ] ||
+        fail "$(sni_tips "$tips" "$tray_service") NewToolTip at RESET and START, not two"
+    wait_until 10 at_mark || fail "the tray's words at the minute mark read '$(tip)' ($(kp_left "$main") s)"
+    read -r left words <<<"$(tip_at)"
+    [ "$left" = 60 ] || [[ $words != *" 残り 1分 ("* ]] || fail "the tray's words '$words' at $left s"
+    [ "$(sni_tips "$tips" "$tray_service")" = 3 ] ||
+        fail "$(sni_tips "$tips" "$tray_service") NewToolTip from RESET to the minute mark, not three"
+    echo "ok: from 1:04 to the mark at 1:00 no NewToolTip but the mark's, at the mark: '$words'"
+    wait_until 10 last_minute || fail "the tray's words in the last minute read '$(tip)' ($(kp_left "$main") s)"
+    read -r left words <<<"$(tip_at)"
+    tray_words_counting "$words" ① "$left" || fail "the tray's words read '$words' with $left s left"
+    echo "ok: in the last minute: '$words'"
+    xs_keys alt+s # STOP
+    wait_until 5 tray_stopped || fail "STOP did not stop the countdown ($(tip))"
+}
+xs_check "the tray's words" tray_words
 
 # ---- the tray item's menu: 表示 brings the main window up, 終了 ends the program
 main_iconic() { [ "$(xs_wm_state "$main")" = Iconic ]; }

@@ -3,8 +3,10 @@
 # status tray (D-Bus StatusNotifierItem), on a private session bus.
 #   tray_e2e.sh PROGRAM CHIME tint2|xfce4-panel
 # The icon is there (tint2: started after the program), its picture changes
-# while a preset runs, its tooltip follows the countdown, a click brings the
-# minimised main window back, and it comes back when the host restarts.
+# while a preset runs, its tooltip holds the countdown's words (read from the
+# item on the bus), the same from tick to tick within a minute and new at
+# STOP, a click brings the minimised main window back, and it comes back when
+# the host restarts.
 # shellcheck source=../harness/harness.sh
 . "$(dirname "$0")/../harness/harness.sh"
 kp_open "$1" "$2"
@@ -135,17 +137,29 @@ first=$(picture)
 wait_until 20 changed_from "$first" || fail "the picture did not change as the preset ran"
 echo "ok: the picture changes as the preset runs"
 
-# ---- the tooltip follows the countdown
-title() { xs_prop "$main" _NET_WM_ICON_NAME; }
+# ---- the tooltip: the countdown's words, the same from tick to tick within
+# the last minute (no NewToolTip), new at STOP
+ticks_on() { # ticks_on FROM N: the title line has gone N seconds below FROM
+    local left
+    left=$(kp_left "$main") && [ "$left" -le $(($1 - $2)) ]
+}
 case $host in
 xfce4-panel)
-    tip() { sni ToolTip | grep -o '[0-9]*:[0-9]*:[0-9]*① by Kachirin[^"]*' | head -n1; }
-    tip_there() { [ -n "$(tip)" ]; }
-    wait_until 10 tip_there || fail "no countdown in the item's tooltip: $(sni ToolTip | tr '\n' ' ')"
-    t1=$(tip)
-    tip_moved() { [ "$(tip)" != "$t1" ]; }
-    wait_until 10 tip_moved || fail "the item's tooltip stayed at '$t1'"
-    echo "ok: the item's tooltip follows: '$t1' then '$(tip)'"
+    tips=$XS_TMP/tooltips.txt
+    sni_watch_tips "$tips"
+    service=$(sni_watcher_get RegisteredStatusNotifierItems | sed -n 's/.*string "\([^/]*\)\/.*"/\1/p' | head -n1)
+    tip() { sni_tip "$service" /StatusNotifierItem; }
+    left=$(kp_left "$main") t1=$(tip)
+    tray_words_counting "$t1" ① "$left" || fail "the item's tooltip reads '$t1' with $left s left"
+    wait_until 10 ticks_on "$left" 3 || fail "the countdown stopped at $(kp_left "$main") s"
+    [ "$(tip)" = "$t1" ] || fail "the item's tooltip went from '$t1' to '$(tip)' within the last minute"
+    [ "$(sni_tips "$tips" "$service")" = 0 ] || fail "NewToolTip within the last minute: $(grep -c NewToolTip "$tips")"
+    echo "ok: the item's tooltip reads '$t1', unchanged over three ticks, no NewToolTip"
+    xs_keys alt+s # STOP
+    stopped_words() { [ "$(tip)" = "$(tray_words_stopped "$(kp_left "$main")")" ]; }
+    wait_until 10 stopped_words || fail "the item's tooltip reads '$(tip)' once stopped at $(kp_left "$main") s"
+    [ "$(sni_tips "$tips" "$service")" = 1 ] || fail "$(sni_tips "$tips" "$service") NewToolTip at STOP, not one"
+    echo "ok: stopped, the item's tooltip reads '$(tip)', after one NewToolTip"
     ;;
 tint2)
     pos=$(icon_centre) || fail "the tray icon is nowhere to point at"
@@ -163,11 +177,16 @@ tint2)
     wait_until 20 tipwin || fail "no tooltip over the tray icon"
     tw=$(tipwin)
     shot() { import -window "$tw" ppm:- 2>/dev/null | md5sum; }
-    s1=$(shot)
+    s1=$(shot) left=$(kp_left "$main")
+    wait_until 10 ticks_on "$left" 3 || fail "the countdown stopped at $(kp_left "$main") s"
+    { [ "$(tipwin)" = "$tw" ] && [ "$(shot)" = "$s1" ]; } ||
+        fail "the tooltip over the XEmbed icon changed within the last minute"
+    echo "ok: the tooltip over the XEmbed icon stayed as it was over three ticks"
+    xs_keys alt+s # STOP
     tip_moved() { [ "$(tipwin)" = "$tw" ] && [ "$(shot)" != "$s1" ]; }
-    wait_until 10 tip_moved || fail "the tooltip over the XEmbed icon stayed as it was"
+    wait_until 5 tip_moved || fail "the tooltip over the XEmbed icon stayed as it was at STOP"
     import -window "$tw" "$XS_TMP/tip.png" 2>/dev/null || true
-    echo "ok: the tooltip over the XEmbed icon follows the countdown"
+    echo "ok: the tooltip over the XEmbed icon follows STOP"
     xdotool mousemove 640 700
     ;;
 esac
