@@ -66,6 +66,17 @@ kp_place() {
     echo "$x $y"
 }
 
+# kp_asked_place WINDOW: the place its program asks the window manager for at
+# mapping (WM_NORMAL_HINTS), and where its client area is: for a failure, to
+# tell the program's part from the window manager's.
+kp_asked_place() {
+    local asked
+    asked=$(xprop -id "$1" WM_NORMAL_HINTS 2>/dev/null | sed -n \
+        -e 's/^[[:space:]]*\(user\|program\) specified location: \(.*\)/\2 (\1-specified)/p' \
+        -e 's/^[[:space:]]*window gravity: \(.*\)/gravity \1/p' | tr '\n' ' ')
+    echo "asked for ${asked:-no place }at mapping, client area at $(xs_geometry "$1")"
+}
+
 # kp_showings_in_place NOTICE MAIN SHOWINGS: from an open notice with the
 # focus, SHOWINGS times: Space closes it, the user is back in the main window,
 # and the next expiry shows it, with the focus (the program is the active
@@ -86,7 +97,8 @@ kp_showings_in_place() {
         place=$(kp_place "$notice")
         places+=("$place")
         kp_near "$place" "$first" ||
-            fail "showing $((n + 1)): the notice at $place, not at $first as before (places: $(printf "(%s) " "${places[@]}"))"
+            fail "showing $((n + 1)): the notice at $place, not at $first as before" \
+                "(places: $(printf "(%s) " "${places[@]}"); $(kp_asked_place "$notice"))"
     done
     # shellcheck disable=SC2034 # for the test to print
     KP_PLACES=$(printf "(%s) " "${places[@]}")
