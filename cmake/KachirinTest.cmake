@@ -17,6 +17,11 @@ function(kachirin_test)
         set(arg_TIMEOUT 120)
     endif()
     set(environment ${arg_ENVIRONMENT})
+    # Under Wine, in the run's prefix (cmake/KachirinWine.cmake).
+    if(KACHIRIN_WINE_RUN)
+        list(APPEND environment ${KACHIRIN_WINE_ENVIRONMENT})
+        list(APPEND arg_LABELS wine)
+    endif()
     if(KACHIRIN_SANITIZE)
         list(APPEND environment LSAN_OPTIONS=suppressions=${KACHIRIN_LSAN_SUPPRESSIONS})
     endif()
@@ -33,6 +38,10 @@ function(kachirin_test)
     endif()
     if(arg_RESOURCE_LOCK)
         set_tests_properties(${arg_NAME} PROPERTIES RESOURCE_LOCK "${arg_RESOURCE_LOCK}")
+    endif()
+    # Under Wine: the run's prefix, one test at a time (cmake/KachirinWine.cmake).
+    if(KACHIRIN_WINE_RUN)
+        set_tests_properties(${arg_NAME} PROPERTIES FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK "wine_session;${arg_RESOURCE_LOCK}")
     endif()
 endfunction()
 
@@ -56,4 +65,15 @@ function(kachirin_qt_test name)
     endif()
     kachirin_test(NAME ${arg_TEST_NAME} COMMAND ${arg_COMMAND} $<TARGET_FILE:${name}> TIMEOUT ${arg_TIMEOUT}
                   ENVIRONMENT ${environment} LABELS ${arg_LABELS})
+endfunction()
+
+# kachirin_gtest(<target>): the GoogleTest program's tests, each on its own
+# natively; under Wine as one test (one process), since each start of a
+# Windows program is a start of Wine.
+function(kachirin_gtest target)
+    if(KACHIRIN_WINE_RUN)
+        kachirin_test(NAME win.${target} COMMAND ${target} --gtest_brief=1)
+    else()
+        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+    endif()
 endfunction()

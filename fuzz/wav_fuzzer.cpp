@@ -1,6 +1,6 @@
 // Arbitrary bytes as the sound file: decoding never crashes, and whatever it
 // accepts is a clip that can be played as it stands.
-#include "sound/wav_clip.h"
+#include "chime/wav_clip.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto clip = kachirin::sound::decodeWav(std::span<const std::uint8_t>(data, size));
+    const auto clip = kachirin::chime::decodeWav(std::span<const std::uint8_t>(data, size));
     if (!clip)
         return 0;
     if (clip->sampleRate <= 0 || clip->channels <= 0 ||

@@ -182,14 +182,13 @@ void switchToStopped(Panel& panel)
 
 std::string titleLine(const Panel& panel, int preset)
 {
-    static constexpr std::string_view kMarks[kPresetCount] = {"①", "②", "③"};
     std::string line = panel.displayText(DisplayItem::Hours);
     line += ':';
     line += panel.displayText(DisplayItem::Minutes);
     line += ':';
     line += panel.displayText(DisplayItem::Seconds);
-    line += kMarks[preset - 1];
-    line += " by ";
+    line += kPresetMarks.at(static_cast<std::size_t>(preset - 1));
+    line += kTitleLineJoin;
     line += kApplicationTitle;
     return line;
 }

@@ -1,6 +1,7 @@
 #include "tray_words.h"
 
 #include "rules.h"
+#include "texts.h"
 
 #include <algorithm>
 
@@ -16,13 +17,13 @@ std::string leftInMinutes(std::int64_t secondsLeft)
     std::string text;
     if (minutes >= 60) {
         text += plainDecimal(minutes / 60);
-        text += kTrayHours;
+        text += kUnitNames[0];
         if (minutes % 60 == 0)
             return text;
         text += ' ';
     }
     text += plainDecimal(minutes % 60);
-    text += kTrayMinutes;
+    text += kUnitNames[1];
     return text;
 }
 
@@ -52,7 +53,7 @@ std::string trayWords(const TrayState& state)
     const std::int64_t left = std::max<std::int64_t>(state.secondsLeft, 0);
     std::string words;
     if (state.counting) {
-        words += kTrayPresetNames[std::clamp(state.preset, 1, kPresetCount) - 1];
+        words += kPresetNames[std::clamp(state.preset, 1, kPresetCount) - 1];
         words += ' ';
         words += kTrayLeft;
         words += leftInMinutes(left);
@@ -64,14 +65,27 @@ std::string trayWords(const TrayState& state)
     words += kTrayStopped;
     words += kTrayLeft;
     words += plainDecimal(left / 3600);
-    words += kTrayHours;
+    words += kUnitNames[0];
     words += ' ';
     words += twoDigit(left / 60 % 60);
-    words += kTrayMinutes;
+    words += kUnitNames[1];
     words += ' ';
     words += twoDigit(left % 60);
-    words += kTraySeconds;
+    words += kUnitNames[2];
     return words;
+}
+
+TrayState trayState(const Panel& panel)
+{
+    TrayState state;
+    state.counting = panel.timerOn();
+    for (int preset = kPresetCount; preset >= 1; --preset) {
+        if (panel.selectorFlag(preset))
+            state.preset = preset;
+    }
+    const Time left = readDisplay(panel);
+    state.secondsLeft = std::int64_t{left.hours} * 3600 + std::int64_t{left.minutes} * 60 + left.seconds;
+    return state;
 }
 
 } // namespace kachirin::countdown

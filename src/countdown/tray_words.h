@@ -1,8 +1,9 @@
 #pragma once
 
+#include "panel.h"
+
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace kachirin::countdown {
 
@@ -10,16 +11,7 @@ namespace kachirin::countdown {
 // runs, the time left in whole minutes rounded up and the time of day it
 // ends, so that they change once a minute (a tray host reads the whole item
 // again at each change); stopped, the time left as the display shows it.
-inline constexpr std::string_view kTrayPresetNames[] = {"設定①", "設定②", "設定③"};
-inline constexpr std::string_view kTrayLeft = "残り ";
-inline constexpr std::string_view kTrayHours = "時間";
-inline constexpr std::string_view kTrayMinutes = "分";
-inline constexpr std::string_view kTraySeconds = "秒";
-inline constexpr std::string_view kTrayLastMinute = "1分未満";
-inline constexpr std::string_view kTrayTomorrow = "明日 ";
-inline constexpr std::string_view kTrayDaysLater = "日後 ";
-inline constexpr std::string_view kTrayEnds = " 終了予定";
-inline constexpr std::string_view kTrayStopped = "停止中 ";
+// Its words stand in texts.h.
 
 // The local time of day at which the running preset ends, and on which day:
 // 0 today, 1 tomorrow and so on.
@@ -40,5 +32,9 @@ struct TrayState {
 // Counting: "設定① 残り 5分 (12:34:56 終了予定)", "設定② 残り 1時間 5分 (明日 0:03:00
 // 終了予定)", "設定③ 残り 1分未満 (…)". Stopped: "停止中 残り 0時間 04分 59秒".
 [[nodiscard]] std::string trayWords(const TrayState& state);
+
+// What the panel says of it: counting or not, the preset selected, the time
+// left as the display shows it. `ends` is the front end's, from its clock.
+[[nodiscard]] TrayState trayState(const Panel& panel);
 
 } // namespace kachirin::countdown

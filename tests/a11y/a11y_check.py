@@ -18,7 +18,7 @@ from gi.repository import GLib
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "harness"))
-from harness import tabs_to  # noqa: E402
+from harness import tabs_to  # noqa: E402 (imported once the harness folder is on sys.path)
 
 MAIN_TITLE = os.environ["KACHIRIN_TITLE"]  # set by CMake from project()
 NOTICE_TITLE = "Kachirin"

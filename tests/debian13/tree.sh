@@ -8,6 +8,9 @@
 #                     resources/ (read only, under /kachirin) mounted in it; tree_leave, called
 #                     on exit, stops what still runs in it and takes it all down
 #   in_tree COMMAND   COMMAND run as root in ROOT_FS, with a clean environment
+#   tree_with_archives COMMAND
+#                     COMMAND with the kept downloads at the tree's apt cache,
+#                     one run at a time
 # Nothing of the host's /dev, / or /work is bound writable into the tree, and
 # every removal stays on its own file system, so that no rm in or of the tree
 # can reach the host.
@@ -121,6 +124,23 @@ tree_enter() {
     done
 }
 
+# tree_wait_ended TENTHS PID...: true once none of them runs in the tree any
+# more (an id the system gave again elsewhere does not count), false when one
+# still does after TENTHS tenths of a second.
+tree_wait_ended() {
+    local tenths=$1 pid
+    shift
+    while :; do
+        for pid in "$@"; do
+            [ "$(readlink "/proc/$pid/root" 2>/dev/null)" != "$ROOT_FS" ] || break
+        done
+        [ "$(readlink "/proc/$pid/root" 2>/dev/null)" = "$ROOT_FS" ] || return 0
+        [ "$tenths" -gt 0 ] || return 1
+        tenths=$((tenths - 1))
+        sleep 0.1
+    done
+}
+
 tree_leave() {
     [ -n "${ROOT_FS:-}" ] || return 0
     # What still runs in the tree was started here: stopped by its id.
@@ -130,9 +150,8 @@ tree_leave() {
     done
     if [ ${#pids[@]} -gt 0 ]; then
         "${SUDO[@]}" kill -TERM "${pids[@]}" 2>/dev/null || true
-        sleep 2
-        "${SUDO[@]}" kill -KILL "${pids[@]}" 2>/dev/null || true
-        sleep 0.5
+        tree_wait_ended 50 "${pids[@]}" || "${SUDO[@]}" kill -KILL "${pids[@]}" 2>/dev/null || true
+        tree_wait_ended 50 "${pids[@]}" || true
     fi
     local mp
     # Deepest first.
@@ -141,6 +160,20 @@ tree_leave() {
     done
     remove_tree "$RUN_DIR" || true
     ROOT_FS=
+}
+
+# tree_with_archives COMMAND...: COMMAND with the downloads kept for the tree
+# bound at its apt cache, after every other run's: apt locks that folder, and
+# runs that overlap share it (a tree being built holds it too).
+tree_with_archives() {
+    local rc=0
+    exec 7>"$TREE_CACHE/lock"
+    flock 7
+    "${SUDO[@]}" mount --bind "$TREE_CACHE/debs" "$ROOT_FS/var/cache/apt/archives"
+    "$@" 7>&- || rc=$?
+    "${SUDO[@]}" umount "$ROOT_FS/var/cache/apt/archives"
+    exec 7>&-
+    return "$rc"
 }
 
 in_tree() {

@@ -103,26 +103,34 @@ dragged_in_place() {
 xs_check "placement after a drag" dragged_in_place
 
 # notice_on_screen WHAT: the screen shows the notice as it draws itself, and
-# that is the picture it had at its first showing (the focus ring aside).
-notice_on_screen() {
-    local own=$XS_TMP/own.png screen=$XS_TMP/screen.png x y w h limit a b
+# that is the picture it had at its first showing (the focus ring aside). A
+# compositor paints a window that has just come up at its next frame, which
+# a loaded machine delays: the screen is read again until it shows the
+# notice, for up to 20 s.
+screen_shows_notice() {
+    local own=$XS_TMP/own.png screen=$XS_TMP/screen.png x y w h limit rc=0
     xs_snapshot "$notice" "$own"
     read -r x y w h <<<"$(xs_geometry "$notice")"
-    local rc=0
     xs_screen_area "$screen" "$x" "$y" "$w" "$h" || rc=$?
-    if [ "$rc" -eq 3 ]; then
+    [ "$rc" -ne 3 ] || { screen_seen="no picture"; return 0; }
+    limit=$((w * h / 10)) screen_size=$((w * h))
+    screen_a=$(compare -metric AE -fuzz 15% "$own" "$screen" null: 2>&1 | awk '{ printf "%d", $1 }' || true)
+    screen_b=$(compare -metric AE -fuzz 15% "$reference" "$screen" null: 2>&1 | awk '{ printf "%d", $1 }' || true)
+    screen_seen=
+    [ "${screen_a:-$limit}" -lt "$limit" ] && [ "${screen_b:-$limit}" -lt "$limit" ]
+}
+notice_on_screen() {
+    screen_seen='' screen_a='' screen_b='' screen_size=''
+    if ! wait_until 20 screen_shows_notice; then
+        cp "$XS_TMP/own.png" "$XS_TMP/screen.png" "$reference" "${KACHIRIN_ARTIFACTS:-$XS_TMP}/" 2>/dev/null || true
+        fail "$1: for 20 s the screen differed from the notice's own picture in $screen_a pixels, from its first" \
+            "showing in $screen_b (of $screen_size; brightness on screen $(brightness "$XS_TMP/screen.png"))"
+    fi
+    if [ "$screen_seen" = "no picture" ]; then
         echo "not checked: $1: the notice drawn on screen ($desk shows no picture of its screen on this machine, which has no GPU)"
         return 0
     fi
-    limit=$((w * h / 10))
-    a=$(compare -metric AE -fuzz 15% "$own" "$screen" null: 2>&1 | awk '{ printf "%d", $1 }' || true)
-    b=$(compare -metric AE -fuzz 15% "$reference" "$screen" null: 2>&1 | awk '{ printf "%d", $1 }' || true)
-    if [ "${a:-$limit}" -ge "$limit" ] || [ "${b:-$limit}" -ge "$limit" ]; then
-        cp "$own" "$screen" "$reference" "${KACHIRIN_ARTIFACTS:-$XS_TMP}/" 2>/dev/null || true
-        fail "$1: the screen differs from the notice's own picture in $a pixels, from its first showing in $b" \
-            "(of $((w * h)); brightness on screen $(brightness "$screen"))"
-    fi
-    echo "ok: $1: the screen shows the notice drawn ($a and $b pixels of $((w * h)) differ)"
+    echo "ok: $1: the screen shows the notice drawn ($screen_a and $screen_b pixels of $screen_size differ)"
 }
 xs_check "the notice drawn on screen" notice_on_screen "after the drag"
 

@@ -1,11 +1,11 @@
 // A sound file that cannot be played, at an expiry of the real main window
 // and time-up window: the built-in chime plays instead, the time-up window
 // comes and the countdown goes on into the next preset.
+#include "chime/built_in_chime.h"
+#include "chime/wav_clip.h"
 #include "desktop/desktop_presence.h"
 #include "kachirin102/tform1.h"
 #include "kachirin102m/tform2.h"
-#include "sound/built_in_chime.h"
-#include "sound/wav_clip.h"
 #include "tests/support/bad_sound_files.h"
 #include "tests/support/file_access.h"
 #include "tests/support/files.h"
@@ -140,8 +140,8 @@ void BadSoundTest::expiryWithBadSoundFile()
 
     const QByteArray expected =
         (defaultChime
-             ? soundBytes(sound::defaultChime().samples)
-             : soundBytes(sound::decodeWav(
+             ? soundBytes(chime::defaultChime().samples)
+             : soundBytes(chime::decodeWav(
                               std::span(reinterpret_cast<const std::uint8_t*>(shippedChime().constData()),
                                         static_cast<std::size_t>(shippedChime().size())))
                               ->samples))

@@ -19,20 +19,22 @@ import time
 from pathlib import Path
 
 RATE = 48000  # what parec records at
+HERE = Path(__file__).resolve().parent
 
-# The main window's Tab order from its first focus, the REPEAT box:
-# REPEAT -> START -> RESET -> CLEAR -> group box -> the presets' choice (one
-# stop) -> 設定① hours -> minutes -> seconds -> 設定② hours -> ... -> 設定③ seconds.
-FIRST_FIELD_TABS = 6
+# The main window's Tab chain from its first focus, the REPEAT box, as the
+# test scripts and tform1_test read it too.
+TAB_ORDER = HERE / "tab_order.txt"
 
 
 def tabs_to(field):
     """Tab presses from the REPEAT box to FIELD: a preset's number and h, m
-    or s ("1s": preset 1's seconds)."""
-    preset, unit = field[:-1], field[-1]
-    if preset not in ("1", "2", "3") or unit not in ("h", "m", "s"):
-        raise ValueError("no field %r" % field)
-    return FIRST_FIELD_TABS + 3 * (int(preset) - 1) + "hms".index(unit)
+    or s ("1s": preset 1's seconds), as tab_order.txt lists the chain."""
+    stops = [line.split() for line in TAB_ORDER.read_text(encoding="utf-8").splitlines()
+             if line.strip() and not line.startswith("#")]
+    for presses, stop in enumerate(stops):
+        if stop[1:] == [field]:
+            return presses
+    raise ValueError("no field %r in %s" % (field, TAB_ORDER))
 
 
 def application_title(build):
@@ -151,11 +153,11 @@ class Session:
         self.pids.append(pid)
         return values["DBUS_SESSION_BUS_ADDRESS"].strip("'"), pid
 
-    def stop(self, p):
+    def stop(self, p, seconds=5):
         if p.poll() is None:
             p.terminate()
             try:
-                p.wait(5)
+                p.wait(seconds)
             except subprocess.TimeoutExpired:
                 p.kill()
                 p.wait()
@@ -209,16 +211,17 @@ class Spy:
 
 
 class SoundServer:
-    """A private PipeWire session: a session bus, pipewire, wireplumber and
-    pipewire-pulse in the session's own runtime folder, and parec on the
-    default sink's monitor (self.recorder). Programs reach it through self.env,
-    the session's environment as it was at start()."""
+    """A private PipeWire session: a session bus, the sound server in the
+    session's own runtime folder (sound_server beside this file, as the
+    shell harness starts it), and parec on the default sink's monitor
+    (self.recorder). Programs reach it through self.env, the session's
+    environment as it was at start()."""
 
     def __init__(self, session):
         self.session = session
         self.env = None
         self.recorder = None
-        self.servers = []
+        self.server = None
 
     def start(self, silence=0.5):
         """Up, with the recorder's onsets after SILENCE seconds of silence."""
@@ -232,21 +235,17 @@ class SoundServer:
         state.mkdir()
         self.env["XDG_STATE_HOME"] = str(state)
         self.env["DBUS_SESSION_BUS_ADDRESS"], _ = self.session.start_bus()
-        runtime = self.env["XDG_RUNTIME_DIR"]
-        self.servers = [self._spawn(["pipewire"])]
-        self.session.wait_for(lambda: os.path.exists(os.path.join(runtime, "pipewire-0")), 20, "pipewire did not start")
-        self.servers += [self._spawn(["wireplumber"]), self._spawn(["pipewire-pulse"])]
-        try:
-            self.session.wait_for(lambda: self.sink() != "", 20, "no sink")
-        except RuntimeError:
-            # No sink of its own: one that plays into nothing.
-            self.pactl("load-module", "module-null-sink", "sink_name=kachirin_bench")
-            self.pactl("set-default-sink", "kachirin_bench")
-            self.session.wait_for(lambda: self.sink() != "", 20, "no sound server with a sink")
+        logs = self.session.tmp / "sound"
+        logs.mkdir()
+        ready = logs / "ready"
+        with open(logs / "sound_server.log", "w") as log:
+            self.server = self.session.spawn([str(HERE / "sound_server"), str(logs)], env=self.env,
+                                             stdout=log, stderr=subprocess.STDOUT)
+        self.session.wait_for(lambda: ready.exists() or self.server.poll() is not None, 90,
+                              "the sound server did not start")
+        if not ready.exists():
+            raise RuntimeError("the sound server did not start: %s" % (logs / "sound_server.log").read_text()[-2000:])
         self.recorder = Recorder(self, self.sink() + ".monitor", silence)
-
-    def _spawn(self, argv):
-        return self.session.spawn(argv, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def pactl(self, *args):
         r = subprocess.run(["pactl"] + list(args), env=self.env, capture_output=True, text=True)
@@ -269,8 +268,9 @@ class SoundServer:
     def close(self):
         if self.recorder:
             self.recorder.close()
-        for p in reversed(self.servers):
-            self.session.stop(p)
+        if self.server:
+            # It stops its servers, newest first.
+            self.session.stop(self.server, 30)
 
 
 class Recorder:

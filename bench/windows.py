@@ -1,0 +1,148 @@
+"""The Windows program under Wine, beside a bare Win32 window with the same
+fonts (bench/windows/bare_window.cpp): start-up to the mapped window, private
+memory, processor time stopped and counting, and Timer1's drift over 60 s.
+Run by bench/run (section "windows") in its Xvfb and openbox session, in a
+Wine prefix of its own under build/windows. Nothing is asserted."""
+
+import shutil
+import statistics
+import subprocess
+import time
+from pathlib import Path
+
+from harness import Spy, application_title
+
+ROOT = Path(__file__).resolve().parent.parent
+BUILD = ROOT / "build" / "windows"
+PREFIX = BUILD / "bench-prefix"
+WINE = "/usr/lib/wine/wine64"
+WINESERVER = "/usr/lib/wine/wineserver"
+
+
+def build():
+    subprocess.run(["cmake", "--preset", "windows"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", "--preset", "windows", "-j", "4", "--target", "kachirin",
+                    "bare_window_win32"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+    return {"kachirin": BUILD / "kachirin.exe", "bare window": BUILD / "bench" / "windows" / "bare_window_win32.exe"}
+
+
+def wine_env(session):
+    env = dict(session.env)
+    env.update(WINEPREFIX=str(PREFIX), WINELOADER=WINE, WINESERVER=WINESERVER, WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+    return env
+
+
+def prefix_up(session):
+    """The prefix made anew, as the tests make theirs (tests/harness/wine.sh);
+    its processes then started on the session's display."""
+    env = wine_env(session)
+    env.pop("DISPLAY", None)
+    subprocess.run(["bash", "-c", '. tests/harness/wine.sh && wine_prefix_up && wine_prefix_down'], cwd=ROOT,
+                   env=env, check=True)
+    subprocess.run([WINESERVER, "-p"], env=wine_env(session), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run([WINE, "wineboot"], env=wine_env(session), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def cpu_ns(pid):
+    """Time on the processor of all the process's threads (schedstat, in ns)."""
+    total = 0
+    for task in Path("/proc/%d/task" % pid).iterdir():
+        try:
+            total += int((task / "schedstat").read_text().split()[0])
+        except (OSError, ValueError):
+            pass  # a thread that ended meanwhile
+    return total
+
+
+def private_kib(pid):
+    for line in Path("/proc/%d/status" % pid).read_text().splitlines():
+        if line.startswith("RssAnon:"):
+            return int(line.split()[1])
+    return 0
+
+
+def mapped(session, title):
+    out = session.x(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title.replace(".", "\\.")])
+    for window in out.split():
+        geometry = session.x(["xwininfo", "-id", window])
+        if b"Width: 1\n" not in geometry:
+            return window.decode()
+    return None
+
+
+def start(session, exe, title):
+    """The program started; returns (process, seconds to its mapped window, window)."""
+    t0 = time.monotonic()
+    proc = session.spawn([WINE, str(exe)], env=wine_env(session), stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL)
+    found = []
+    session.wait_for(lambda: found.append(mapped(session, title)) or found[-1], 60, "no window %r" % title)
+    return proc, time.monotonic() - t0, found[-1]
+
+
+def cpu_ms_per_s(pid, seconds):
+    before = cpu_ns(pid)
+    time.sleep(seconds)
+    return (cpu_ns(pid) - before) / 1e6 / seconds
+
+
+def bench_windows(session, runs, seconds, drift_ticks=60):
+    if shutil.which("xwininfo") is None:
+        raise RuntimeError("xwininfo is missing (./dev deps installs it)")
+    programs = build()
+    prefix_up(session)
+    titles = {"kachirin": application_title(BUILD), "bare window": "Bare window"}
+    result = {}
+    for name, exe in programs.items():
+        times, memory = [], []
+        for _ in range(runs):
+            proc, took, _ = start(session, exe, titles[name])
+            time.sleep(1)  # settled after the first paint
+            memory.append(private_kib(proc.pid))
+            session.stop(proc)
+            times.append(took)
+        proc, _, window = start(session, exe, titles[name])
+        time.sleep(1)
+        stopped = cpu_ms_per_s(proc.pid, seconds)
+        entry = {"startup_s": statistics.median(times), "startup_runs": times,
+                 "private_kib": statistics.median(memory), "stopped_cpu_ms_per_s": stopped}
+        if name == "kachirin":
+            # Preset 1 at 1 hour, started from the keyboard; every tick's
+            # title line seen on the task list's window, timed.
+            session.focus(window)
+            for _ in range(6):
+                session.keys("Tab")
+            session.type_text("1")
+            application = None
+            for candidate in session.x(["xdotool", "search", "--name", "Kachirin Ver\\."]).split():
+                if b"WM_TRANSIENT_FOR(WINDOW)" not in session.x(["xprop", "-id", candidate, "WM_TRANSIENT_FOR"]):
+                    application = candidate.decode()
+            spy = Spy(session, ["stdbuf", "-oL", "xprop", "-id", application, "-spy", "WM_NAME"])
+            session.keys("alt+s")
+            entry["counting_cpu_ms_per_s"] = cpu_ms_per_s(proc.pid, seconds)
+            session.wait_for(lambda: sum("by Kachirin" in line for _, line in spy.snapshot()) > drift_ticks,
+                             drift_ticks + 30, "fewer than %d ticks seen" % drift_ticks)
+            stamps = [t for t, line in spy.snapshot() if "by Kachirin" in line]
+            intervals = [b - a for a, b in zip(stamps, stamps[1:drift_ticks + 1])]
+            entry["drift_ms"] = (stamps[drift_ticks] - stamps[0] - drift_ticks) * 1000.0
+            entry["max_interval_dev_ms"] = max(abs(i - 1.0) for i in intervals) * 1000.0
+            spy.proc.terminate()
+        session.stop(proc)
+        result[name] = entry
+    subprocess.run([WINESERVER, "-k"], env=wine_env(session), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    shutil.rmtree(PREFIX, ignore_errors=True)
+    result["settings"] = {"runs": runs, "seconds": seconds, "drift_ticks": drift_ticks}
+    return result
+
+
+def table_windows(r, row):
+    w = r["windows"]
+    k, b = w["kachirin"], w["bare window"]
+    row("7 Windows program under Wine", "kachirin.exe", "bare Win32 window (floor)", "goal")
+    row("  start-up to mapped window s (median)", "%.2f" % k["startup_s"], "%.2f" % b["startup_s"], "")
+    row("  private memory KiB (RssAnon, median)", "%d" % k["private_kib"], "%d" % b["private_kib"], "")
+    row("  stopped cpu ms/s (schedstat)", "%.3f" % k["stopped_cpu_ms_per_s"], "%.3f" % b["stopped_cpu_ms_per_s"], "<= floor")
+    row("  counting cpu ms/s (schedstat)", "%.3f" % k["counting_cpu_ms_per_s"], "", "")
+    row("  drift after %d ticks ms" % w["settings"]["drift_ticks"], "%+.1f" % k["drift_ms"], "", "|x| < 20")
+    row("  max tick interval deviation ms", "%.1f" % k["max_interval_dev_ms"], "", "")

@@ -1,0 +1,156 @@
+#include "sound.h"
+
+#include "chime/built_in_chime.h"
+#include "chime/chime_candidates.h"
+#include "chime/wav_clip.h"
+#include "chime_module.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QStandardPaths>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kachirin::sound {
+
+namespace {
+
+constexpr const char* kModuleName = "kachirin-chime.so";
+
+QString existingFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() ? info.absoluteFilePath() : QString();
+}
+
+// The whole file, or nothing when it is not a regular file of a sensible size
+// or cannot be read. Opened without blocking, so that a named pipe cannot
+// hold up the caller.
+std::vector<std::uint8_t> readSmallFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::vector<std::uint8_t> bytes;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
+        static_cast<std::size_t>(status.st_size) <= chime::kMaxWavBytes) {
+        bytes.resize(static_cast<std::size_t>(status.st_size));
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        bytes.resize(done);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+} // namespace
+
+Sound::Sound(QObject* parent) : Sound(QString(), parent) {}
+
+Sound::Sound(QString modulePath, QObject* parent) : QObject(parent), modulePath_(std::move(modulePath)) {}
+
+Sound::~Sound()
+{
+    if (module_ != nullptr)
+        module_->release();
+}
+
+QString Sound::moduleFile()
+{
+    if (QCoreApplication::instance() == nullptr)
+        return {};
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    for (const QString& path :
+         {programFolder.filePath(QLatin1String(kModuleName)),
+          programFolder.filePath(QStringLiteral(KACHIRIN_CHIME_FROM_PROGRAM "/") + kModuleName)}) {
+        if (QString found = existingFile(path); !found.isEmpty())
+            return found;
+    }
+    return {};
+}
+QString Sound::locate(const QString& fileName)
+{
+    chime::ChimeFolders folders;
+    folders.current = QFile::encodeName(QDir::currentPath()).toStdString();
+    if (QCoreApplication::instance() != nullptr)
+        folders.program = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders.data.emplace_back(QFile::encodeName(folder).toStdString());
+    for (const std::filesystem::path& path :
+         chime::chimeCandidates(folders, QFile::encodeName(fileName).toStdString())) {
+        if (QString found = existingFile(QFile::decodeName(path.c_str())); !found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+chime::AudioClip Sound::clipFor(const QString& fileName)
+{
+    const QString path = locate(fileName);
+    if (!path.isEmpty()) {
+        const std::vector<std::uint8_t> bytes = readSmallFile(path);
+        if (std::optional<chime::AudioClip> clip = chime::decodeWav(bytes))
+            return std::move(*clip);
+    }
+    return chime::defaultChime();
+}
+
+void Sound::play(const QString& fileName)
+{
+    // Without the module the chime is not heard, but the expiry goes on as
+    // ever; the next play looks for it again.
+    if (!loadModule())
+        return;
+    // The file's sound, and the built-in chime should no device open for it.
+    const chime::AudioClip clip = clipFor(fileName);
+    const chime::AudioClip fallback = chime::defaultChime();
+    const ChimeClip clips[] = {
+        {clip.samples.data(), clip.samples.size(), clip.sampleRate, clip.channels},
+        {fallback.samples.data(), fallback.samples.size(), fallback.sampleRate, fallback.channels}};
+    module_->play(clips, clip == fallback ? 1 : 2);
+}
+
+bool Sound::holdsDevice() const
+{
+    return module_ != nullptr && module_->busy();
+}
+
+void Sound::setKeepsDevice(bool keeps)
+{
+    keepsDevice_ = keeps;
+    if (module_ != nullptr)
+        module_->setKeepsDevice(keeps);
+}
+
+bool Sound::loadModule()
+{
+    if (module_ != nullptr)
+        return true;
+    const QString path = modulePath_.isEmpty() ? moduleFile() : modulePath_;
+    if (path.isEmpty())
+        return false;
+    auto library = std::make_unique<QLibrary>(path);
+    const auto entry = reinterpret_cast<ChimeModuleEntry>(library->resolve(kChimeEntry));
+    const ChimeModule* module = entry != nullptr ? entry() : nullptr;
+    if (module == nullptr || module->abi != kChimeAbi)
+        return false;
+    library_ = std::move(library);
+    module_ = module;
+    module_->setKeepsDevice(keepsDevice_);
+    return true;
+}
+
+} // namespace kachirin::sound

@@ -1,0 +1,121 @@
+#include "chime_player.h"
+
+#include "chime/built_in_chime.h"
+#include "chime/wav_clip.h"
+#include "wav_bytes.h"
+#include "wide.h"
+
+#include <windows.h>
+
+#include <mmsystem.h>
+#include <optional>
+#include <system_error>
+
+namespace kachirin::win32 {
+
+namespace {
+
+std::filesystem::path programFolder()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return {};
+        if (length < path.size()) {
+            path.resize(length);
+            return std::filesystem::path(path).parent_path();
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::filesystem::path userDataFolder()
+{
+    const DWORD length = GetEnvironmentVariableW(L"APPDATA", nullptr, 0);
+    if (length == 0)
+        return {};
+    std::wstring value(length, L'\0');
+    value.resize(GetEnvironmentVariableW(L"APPDATA", value.data(), length));
+    return value;
+}
+
+// The whole file, or nothing when it is no regular file of a sensible size or
+// cannot be read.
+std::vector<std::uint8_t> readSmallFile(const std::filesystem::path& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    std::vector<std::uint8_t> bytes;
+    LARGE_INTEGER size{};
+    if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
+        static_cast<ULONGLONG>(size.QuadPart) <= chime::kMaxWavBytes) {
+        bytes.resize(static_cast<std::size_t>(size.QuadPart));
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            DWORD got = 0;
+            if (!ReadFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got,
+                          nullptr) ||
+                got == 0)
+                break;
+            done += got;
+        }
+        bytes.resize(done);
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+} // namespace
+
+ChimePlayer::~ChimePlayer()
+{
+    if (!playing_.empty())
+        PlaySoundW(nullptr, nullptr, 0);
+}
+
+chime::ChimeFolders ChimePlayer::folders()
+{
+    std::error_code error;
+    std::filesystem::path current = std::filesystem::current_path(error);
+    if (error)
+        current.clear();
+    // Windows names are matched without regard to case: %APPDATA%\kachirin is %APPDATA%\Kachirin.
+    return {current, programFolder(), {userDataFolder()}};
+}
+
+std::filesystem::path ChimePlayer::locate(const std::string& fileName)
+{
+    for (const std::filesystem::path& candidate : chime::chimeCandidates(folders(), widen(fileName))) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error))
+            return candidate;
+    }
+    return {};
+}
+
+chime::AudioClip ChimePlayer::clipFor(const std::string& fileName)
+{
+    const std::filesystem::path path = locate(fileName);
+    if (!path.empty()) {
+        const std::vector<std::uint8_t> bytes = readSmallFile(path);
+        if (std::optional<chime::AudioClip> clip = chime::decodeWav(bytes))
+            return *std::move(clip);
+    }
+    return chime::defaultChime();
+}
+
+void ChimePlayer::play(const std::string& fileName)
+{
+    std::vector<std::uint8_t> next = wavBytes(clipFor(fileName));
+    // The sound routine reads the memory while it plays: the one playing is
+    // stopped before its bytes go.
+    if (!playing_.empty())
+        PlaySoundW(nullptr, nullptr, 0);
+    playing_ = std::move(next);
+    PlaySoundW(reinterpret_cast<LPCWSTR>(playing_.data()), nullptr, SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
+}
+
+} // namespace kachirin::win32

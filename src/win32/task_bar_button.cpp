@@ -1,0 +1,78 @@
+#include "task_bar_button.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kachirin::win32 {
+
+namespace {
+
+constexpr const wchar_t* kProperty = L"Kachirin.TaskBarProgress";
+
+} // namespace
+
+TaskBarProgress taskBarProgressOf(std::optional<double> share)
+{
+    if (!share.has_value())
+        return {};
+    const double limited = std::clamp(*share, 0.0, 1.0);
+    return {TBPF_NORMAL, static_cast<ULONGLONG>(std::lround(limited * 1000.0)), 1000};
+}
+
+TaskBarButton::TaskBarButton(HWND window) : window_(window)
+{
+    buttonCreated();
+}
+
+TaskBarButton::~TaskBarButton()
+{
+    RemovePropW(window_, kProperty);
+    if (taskBar_ != nullptr)
+        taskBar_->Release();
+}
+
+UINT TaskBarButton::createdMessage()
+{
+    static const UINT message = RegisterWindowMessageW(L"TaskbarButtonCreated");
+    return message;
+}
+
+void TaskBarButton::buttonCreated()
+{
+    if (taskBar_ != nullptr) {
+        taskBar_->Release();
+        taskBar_ = nullptr;
+    }
+    ITaskbarList3* taskBar = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, __uuidof(ITaskbarList3),
+                                   reinterpret_cast<void**>(&taskBar))) &&
+        taskBar != nullptr) {
+        if (SUCCEEDED(taskBar->HrInit()))
+            taskBar_ = taskBar;
+        else
+            taskBar->Release();
+    }
+    hand();
+}
+
+void TaskBarButton::setProgress(std::optional<double> share)
+{
+    const TaskBarProgress next = taskBarProgressOf(share);
+    if (next == handed_)
+        return;
+    handed_ = next;
+    hand();
+}
+
+void TaskBarButton::hand()
+{
+    const ULONGLONG seen = handed_.state == TBPF_NOPROGRESS ? 0 : handed_.completed + 1;
+    SetPropW(window_, kProperty, reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(seen)));
+    if (taskBar_ == nullptr)
+        return;
+    taskBar_->SetProgressState(window_, handed_.state);
+    if (handed_.state != TBPF_NOPROGRESS)
+        taskBar_->SetProgressValue(window_, handed_.completed, handed_.total);
+}
+
+} // namespace kachirin::win32

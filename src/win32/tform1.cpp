@@ -1,0 +1,818 @@
+#include "tform1.h"
+
+#include "application_window.h"
+#include "chime_player.h"
+#include "countdown/operations.h"
+#include "countdown/rules.h"
+#include "countdown/texts.h"
+#include "countdown/tray_words.h"
+#include "failure_box.h"
+#include "named_accessible.h"
+#include "tform2.h"
+#include "wide.h"
+#include "window_class.h"
+
+#include <algorithm>
+#include <chrono>
+#include <commctrl.h>
+#include <ctime>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+namespace kachirin::win32 {
+
+namespace {
+
+constexpr const wchar_t* kClassName = L"KachirinTForm1";
+constexpr DWORD kStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = 0;
+// Room for every control as placed, with the margin the window was drawn with.
+constexpr int kClientWidth = 337;
+constexpr int kClientHeight = 213;
+constexpr UINT_PTR kTimerId = 1;
+constexpr UINT kRefocus = WM_APP + 10;
+constexpr UINT_PTR kContainerSubclass = 2;
+
+std::int64_t monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::wstring windowText(HWND window)
+{
+    const int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), length + 1)));
+    return text;
+}
+
+HWND control(const wchar_t* kind, const wchar_t* text, DWORD style, HWND parent)
+{
+    HWND made = CreateWindowExW(0, kind, text, WS_CHILD | style, 0, 0, 0, 0, parent, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    if (made == nullptr)
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                                "main window control");
+    return made;
+}
+
+HWND label(const wchar_t* text, HWND parent)
+{
+    return control(L"STATIC", text, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, parent);
+}
+
+HWND display(const wchar_t* text, HWND parent)
+{
+    return control(L"STATIC", text, WS_VISIBLE | SS_CENTER | SS_NOPREFIX, parent);
+}
+
+bool foregroundIsOurs()
+{
+    HWND front = GetForegroundWindow();
+    if (front == nullptr)
+        return false;
+    DWORD process = 0;
+    GetWindowThreadProcessId(front, &process);
+    return process == GetCurrentProcessId();
+}
+
+} // namespace
+
+TForm1::TForm1(ApplicationWindow& application, TForm2& notice, ChimePlayer& chime)
+    : application_(application), notice_(notice), chime_(chime),
+      timerRequest_([](HWND window, UINT_PTR id, UINT delay) { return SetTimer(window, id, delay, nullptr); })
+{
+    if (!registerWindowClass(kClassName, windowProcedure<TForm1>, GetSysColorBrush(COLOR_BTNFACE), true))
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                                "main window class");
+    window_ = CreateWindowExW(kExStyle, kClassName, widen(countdown::kApplicationTitle).c_str(), kStyle,
+                              CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, application.window(), nullptr,
+                              GetModuleHandleW(nullptr), this);
+    if (window_ == nullptr)
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "main window");
+    black_ = CreateSolidBrush(RGB(0, 0, 0));
+    build();
+    dpi_ = GetDpiForWindow(window_);
+    layOut();
+    application_.setMainWindow(window_);
+}
+
+TForm1::~TForm1()
+{
+    if (window_ != nullptr) {
+        KillTimer(window_, kTimerId);
+        DestroyWindow(window_);
+    }
+    if (black_ != nullptr)
+        DeleteObject(black_);
+}
+
+void TForm1::build()
+{
+    GroupBox1 = control(L"BUTTON", L"", WS_VISIBLE | WS_TABSTOP | BS_GROUPBOX | WS_CLIPSIBLINGS, window_);
+    SetWindowLongPtrW(GroupBox1, GWL_EXSTYLE,
+                      GetWindowLongPtrW(GroupBox1, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
+    SetWindowSubclass(GroupBox1, containerProcedure, kContainerSubclass, reinterpret_cast<DWORD_PTR>(this));
+    RadioButton1 = control(L"BUTTON", L"設定①", WS_VISIBLE | BS_RADIOBUTTON, GroupBox1);
+    RadioButton2 = control(L"BUTTON", L"設定②", WS_VISIBLE | BS_RADIOBUTTON, GroupBox1);
+    RadioButton3 = control(L"BUTTON", L"設定③", WS_VISIBLE | BS_RADIOBUTTON, GroupBox1);
+    // Each row: the hours field, 時間, the minutes field, 分, the seconds field, 秒.
+    std::array<HWND*, 9> units{&Label2,  &Label3,  &Label4,  &Label1, &Label12,
+                               &Label13, &Label14, &Label15, &Label16};
+    static constexpr std::array<const wchar_t*, 3> unitTexts{L"時間", L"分", L"秒"};
+    for (int index = 0; index < countdown::kFieldCount; ++index) {
+        fields_.at(static_cast<std::size_t>(index)) =
+            std::make_unique<PresetField>(*this, index, GroupBox1, window_);
+        *units.at(static_cast<std::size_t>(index)) =
+            label(unitTexts.at(static_cast<std::size_t>(index % 3)), GroupBox1);
+    }
+    CheckBox1 = control(L"BUTTON", L"REPEAT (&P)", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, window_);
+    Button1 = control(L"BUTTON", L"START (&S)", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, window_);
+    Button2 = control(L"BUTTON", L"STOP (&S)", WS_TABSTOP | BS_PUSHBUTTON, window_);
+    Button3 = control(L"BUTTON", L"RESET (&R)", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, window_);
+    Button4 = control(L"BUTTON", L"CLEAR (&C)", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, window_);
+    Panel1 = control(L"STATIC", L"", WS_VISIBLE | SS_NOTIFY, window_);
+    SetWindowSubclass(Panel1, containerProcedure, kContainerSubclass, reinterpret_cast<DWORD_PTR>(this));
+    Label11 = label(L"残り", Panel1);
+    Label5 = display(L"0", Panel1);
+    Label8 = label(L"時間", Panel1);
+    Label6 = display(L"00", Panel1);
+    Label9 = label(L"分", Panel1);
+    Label7 = display(L"00", Panel1);
+    Label10 = label(L"秒", Panel1);
+    setSelectorFlag(1, true);
+    // Underlined access keys and the focus rectangle from the start, as in a dialog.
+    SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS), 0);
+}
+
+void TForm1::layOut()
+{
+    font_ = designFont(dpi_);
+    displayFont_ = displayFont(dpi_);
+    const auto s = [this](int pixels) { return scaled(pixels, dpi_); };
+    const auto place = [&s](HWND window, int left, int top, int width, int height) {
+        MoveWindow(window, s(left), s(top), s(width), s(height), TRUE);
+    };
+    const auto fitText = [this, &s](HWND window, int left, int top) {
+        HDC dc = GetDC(window);
+        const HGDIOBJ old = SelectObject(dc, font_.get());
+        const std::wstring text = windowText(window);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(window, dc);
+        MoveWindow(window, s(left), s(top), size.cx, size.cy, TRUE);
+    };
+    EnumChildWindows(
+        window_,
+        [](HWND child, LPARAM font) {
+            SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(font_.get()));
+    for (HWND digits : {Label5, Label6, Label7})
+        SendMessageW(digits, WM_SETFONT, reinterpret_cast<WPARAM>(displayFont_.get()), FALSE);
+
+    place(GroupBox1, 8, 0, 321, 97);
+    place(RadioButton1, 8, 18, 57, 17);
+    place(RadioButton2, 8, 42, 57, 17);
+    place(RadioButton3, 8, 66, 57, 17);
+    static constexpr std::array<int, 3> fieldLeft{72, 160, 240};
+    static constexpr std::array<int, 3> unitLeft{128, 216, 296};
+    const std::array<HWND, 9> units{Label2,  Label3,  Label4,  Label1, Label12,
+                                    Label13, Label14, Label15, Label16};
+    for (std::size_t index = 0; index < fields_.size(); ++index) {
+        const int top = 16 + 24 * static_cast<int>(index / 3);
+        fields_.at(index)->place(s(fieldLeft.at(index % 3)), s(top), s(49), s(21));
+        fitText(units.at(index), unitLeft.at(index % 3), top + 4);
+    }
+    place(CheckBox1, 20, 112, 89, 17);
+    place(Button1, 112, 108, 64, 25);
+    place(Button2, 144, 108, 128, 25);
+    place(Button3, 184, 108, 64, 25);
+    place(Button4, 256, 108, 64, 25);
+    place(Panel1, 12, 144, 313, 61);
+    fitText(Label11, 8, 13);
+    place(Label5, 40, 13, 57, 36);
+    fitText(Label8, 104, 37);
+    place(Label6, 136, 13, 57, 36);
+    fitText(Label9, 200, 37);
+    place(Label7, 224, 13, 57, 36);
+    fitText(Label10, 288, 37);
+
+    RECT outer{0, 0, s(kClientWidth), s(kClientHeight)};
+    AdjustWindowRectExForDpi(&outer, kStyle, FALSE, kExStyle, dpi_);
+    SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void TForm1::show()
+{
+    if (!centred_) {
+        centred_ = true;
+        RECT outer{};
+        GetWindowRect(window_, &outer);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+        const RECT& screen = monitor.rcMonitor;
+        const LONG left =
+            screen.left + std::max(0L, (screen.right - screen.left - (outer.right - outer.left)) / 2);
+        const LONG top =
+            screen.top + std::max(0L, (screen.bottom - screen.top - (outer.bottom - outer.top)) / 2);
+        SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        showTrayWords();
+    }
+    ShowWindow(window_, SW_SHOW);
+    SetForegroundWindow(window_);
+}
+
+void TForm1::setTimerRequest(TimerRequest request)
+{
+    timerRequest_ = std::move(request);
+}
+
+PresetField& TForm1::field(int index) const
+{
+    return *fields_.at(static_cast<std::size_t>(index));
+}
+
+bool TForm1::inPresetField(HWND window) const
+{
+    return std::any_of(fields_.begin(), fields_.end(), [window](const std::unique_ptr<PresetField>& field) {
+        return field->edit() == window;
+    });
+}
+
+// ---------------------------------------------------------------- keyboard
+
+bool TForm1::preTranslate(const MSG& message)
+{
+    if (message.hwnd != window_ && IsChild(window_, message.hwnd) == FALSE)
+        return false;
+    const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    switch (message.message) {
+    case WM_KEYDOWN:
+        if (message.wParam == VK_TAB && !ctrl) {
+            moveNextTabStop(GetFocus(), (GetKeyState(VK_SHIFT) & 0x8000) != 0);
+            return true;
+        }
+        if (message.wParam == VK_RETURN && (message.lParam & (1L << 30)) == 0) {
+            HWND focus = GetFocus();
+            if (focus == Button1 || focus == Button2 || focus == Button3 || focus == Button4) {
+                pressButton(focus);
+                return true;
+            }
+        }
+        return false;
+    case WM_SYSCHAR:
+        return accessKey(static_cast<wchar_t>(message.wParam));
+    case WM_CHAR:
+        // Alone, a letter is an access key outside the preset fields; in
+        // one it goes to the field's key filter.
+        if (inPresetField(GetFocus()))
+            return false;
+        return accessKey(static_cast<wchar_t>(message.wParam));
+    default:
+        return false;
+    }
+}
+
+bool TForm1::accessKey(wchar_t key)
+{
+    const auto shown = [](HWND window) { return IsWindowVisible(window) != FALSE; };
+    switch (towupper(key)) {
+    case L'P':
+        SetFocus(CheckBox1);
+        SendMessageW(CheckBox1, BM_SETCHECK, repeat() ? BST_UNCHECKED : BST_CHECKED, 0);
+        return true;
+    case L'S':
+        if (shown(Button1)) {
+            runHandler(&TForm1::Button1Click);
+            return true;
+        }
+        if (shown(Button2)) {
+            runHandler(&TForm1::Button2Click);
+            return true;
+        }
+        return false;
+    case L'R':
+        if (!shown(Button3))
+            return false;
+        runHandler(&TForm1::Button3Click);
+        return true;
+    case L'C':
+        if (!shown(Button4))
+            return false;
+        runHandler(&TForm1::Button4Click);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TForm1::moveNextTabStop(HWND from, bool backwards)
+{
+    std::vector<HWND> order{CheckBox1, Button1,      Button2,      Button3,     Button4,
+                            GroupBox1, RadioButton1, RadioButton2, RadioButton3};
+    for (const std::unique_ptr<PresetField>& field : fields_)
+        order.push_back(field->edit());
+    const auto isStop = [this, from](HWND window) {
+        if (IsWindowVisible(window) == FALSE)
+            return false;
+        // Only the checked selector is a tab stop.
+        if (window == RadioButton1 || window == RadioButton2 || window == RadioButton3)
+            return SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED && window != from;
+        return true;
+    };
+    const auto at = std::find(order.begin(), order.end(), from);
+    const std::size_t count = order.size();
+    std::size_t index =
+        at == order.end() ? (backwards ? 0 : count - 1) : static_cast<std::size_t>(at - order.begin());
+    for (std::size_t step = 0; step < count; ++step) {
+        index = backwards ? (index + count - 1) % count : (index + 1) % count;
+        if (isStop(order.at(index))) {
+            SetFocus(order.at(index));
+            // Entered from the keyboard, a field has its whole text selected.
+            if (inPresetField(order.at(index)))
+                SendMessageW(order.at(index), EM_SETSEL, 0, -1);
+            return;
+        }
+    }
+}
+
+void TForm1::refocusIfHidden()
+{
+    HWND focus = GetFocus();
+    if (focus != nullptr && IsChild(window_, focus) != FALSE && IsWindowVisible(focus) == FALSE)
+        moveNextTabStop(focus, false);
+}
+
+void TForm1::updateTabStops()
+{
+    for (HWND radio : {RadioButton1, RadioButton2, RadioButton3}) {
+        const bool checked = SendMessageW(radio, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        const LONG_PTR style = GetWindowLongPtrW(radio, GWL_STYLE);
+        SetWindowLongPtrW(radio, GWL_STYLE, checked ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP));
+    }
+}
+
+// ---------------------------------------------------------------- handlers
+
+void TForm1::runHandler(void (TForm1::*handler)())
+{
+    try {
+        (this->*handler)();
+    } catch (...) {
+        // The handler ends where it failed; the box says why, the timer keeps its state.
+        showFailureBox(window_, application_.title(), std::current_exception());
+    }
+    // A button hidden while it had the focus hands it on.
+    PostMessageW(window_, kRefocus, 0, 0);
+}
+
+void TForm1::pressButton(HWND pressed)
+{
+    if (IsWindowVisible(pressed) == FALSE)
+        return;
+    if (pressed == Button1)
+        runHandler(&TForm1::Button1Click);
+    else if (pressed == Button2)
+        runHandler(&TForm1::Button2Click);
+    else if (pressed == Button3)
+        runHandler(&TForm1::Button3Click);
+    else if (pressed == Button4)
+        runHandler(&TForm1::Button4Click);
+}
+
+void TForm1::Button1Click()
+{
+    countdown::start(*this, *this);
+    showProgress(countdown::Operation::Start);
+}
+
+void TForm1::Button2Click()
+{
+    countdown::stop(*this);
+    showProgress(countdown::Operation::Stop);
+}
+
+void TForm1::Button3Click()
+{
+    countdown::reset(*this);
+    showProgress(countdown::Operation::Reset);
+}
+
+void TForm1::Button4Click()
+{
+    countdown::clear(*this);
+    showProgress(countdown::Operation::Clear);
+}
+
+void TForm1::Timer1Timer()
+{
+    countdown::tick(*this, *this);
+    showProgress(countdown::Operation::Tick);
+}
+
+void TForm1::showProgress(countdown::Operation operation)
+{
+    progress_.update(operation, *this);
+    application_.setProgress(progress_.value());
+    showTrayWords();
+}
+
+namespace {
+
+// The local date and time of day of a moment, in seconds since the epoch.
+std::tm localTime(std::int64_t seconds)
+{
+    const auto moment = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    localtime_s(&local, &moment);
+    return local;
+}
+
+std::chrono::sys_days day(const std::tm& local)
+{
+    return std::chrono::year{local.tm_year + 1900} /
+           std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)} /
+           std::chrono::day{static_cast<unsigned>(local.tm_mday)};
+}
+
+} // namespace
+
+void TForm1::showTrayWords()
+{
+    countdown::TrayState state = countdown::trayState(*this);
+    if (state.counting) {
+        // The local time of day at the end, worked out from the wall clock at
+        // each tick, so that it stays right across a sleep or a new clock.
+        const std::int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::system_clock::now().time_since_epoch())
+                                       .count();
+        const std::int64_t endMs = presetEnd_.update(nowMs, state.secondsLeft);
+        const std::tm now = localTime(nowMs / 1000);
+        const std::tm end = localTime(endMs / 1000);
+        state.ends = {(day(end) - day(now)).count(), end.tm_hour, end.tm_min, end.tm_sec};
+    } else {
+        presetEnd_.forget();
+    }
+    application_.setTrayWords(widen(countdown::trayWords(state)));
+}
+
+// ---------------------------------------------------------------- Timer1
+
+void TForm1::armTimer(std::int64_t delayMs)
+{
+    if (timerRequest_(window_, kTimerId,
+                      static_cast<UINT>(std::max<std::int64_t>(USER_TIMER_MINIMUM, delayMs))) == 0) {
+        KillTimer(window_, kTimerId);
+        timerOn_ = false;
+        throw std::runtime_error("ﾀｲﾏｰを取得できません");
+    }
+}
+
+void TForm1::onTimerMessage()
+{
+    if (!timerOn_) {
+        KillTimer(window_, kTimerId);
+        return;
+    }
+    const std::int64_t now = monotonicMs();
+    const bool due = schedule_.fire(now);
+    // The next message is asked for before the tick runs, so that however
+    // long the tick takes, the ticks keep to their times.
+    try {
+        armTimer(schedule_.delayFrom(now));
+    } catch (...) {
+        showFailureBox(window_, application_.title(), std::current_exception());
+        return;
+    }
+    if (due)
+        runHandler(&TForm1::Timer1Timer);
+}
+
+bool TForm1::timerOn() const
+{
+    return timerOn_;
+}
+
+void TForm1::setTimerOn(bool on)
+{
+    // Switching it on when on would begin the period again.
+    if (on == timerOn_)
+        return;
+    if (!on) {
+        KillTimer(window_, kTimerId);
+        timerOn_ = false;
+        return;
+    }
+    const std::int64_t now = monotonicMs();
+    schedule_.start(now);
+    armTimer(schedule_.delayFrom(now));
+    timerOn_ = true;
+}
+
+// ---------------------------------------------------------------- panel
+
+HWND TForm1::selector(int preset) const
+{
+    const std::array<HWND, 3> selectors{RadioButton1, RadioButton2, RadioButton3};
+    return selectors.at(static_cast<std::size_t>(preset - 1));
+}
+
+HWND TForm1::displayLabel(countdown::DisplayItem item) const
+{
+    switch (item) {
+    case countdown::DisplayItem::Hours:
+        return Label5;
+    case countdown::DisplayItem::Minutes:
+        return Label6;
+    case countdown::DisplayItem::Seconds:
+        break;
+    }
+    return Label7;
+}
+
+HWND TForm1::button(countdown::Button which) const
+{
+    switch (which) {
+    case countdown::Button::Start:
+        return Button1;
+    case countdown::Button::Stop:
+        return Button2;
+    case countdown::Button::Reset:
+        return Button3;
+    case countdown::Button::Clear:
+        break;
+    }
+    return Button4;
+}
+
+std::string TForm1::presetText(int index) const
+{
+    return narrow(field(index).text());
+}
+
+void TForm1::setPresetText(int index, const std::string& text)
+{
+    field(index).setText(widen(text));
+}
+
+bool TForm1::selectorFlag(int preset) const
+{
+    return SendMessageW(selector(preset), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void TForm1::setSelectorFlag(int preset, bool checked)
+{
+    if (selectorFlag(preset) == checked)
+        return;
+    SendMessageW(selector(preset), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (checked)
+        for (int other = 1; other <= countdown::kPresetCount; ++other)
+            if (other != preset)
+                SendMessageW(selector(other), BM_SETCHECK, BST_UNCHECKED, 0);
+    updateTabStops();
+}
+
+bool TForm1::repeat() const
+{
+    return SendMessageW(CheckBox1, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void TForm1::setRepeat(bool checked)
+{
+    if (repeat() != checked)
+        SendMessageW(CheckBox1, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+std::string TForm1::displayText(countdown::DisplayItem item) const
+{
+    return narrow(windowText(displayLabel(item)));
+}
+
+void TForm1::setDisplayText(countdown::DisplayItem item, const std::string& text)
+{
+    HWND digits = displayLabel(item);
+    const std::wstring value = widen(text);
+    if (windowText(digits) == value)
+        return;
+    SetWindowTextW(digits, value.c_str());
+    // Screen readers read the display as one phrase, which has changed.
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Panel1, OBJID_CLIENT, CHILDID_SELF);
+}
+
+std::wstring TForm1::remainingPhrase() const
+{
+    return L"残り " + windowText(Label5) + L"時間 " + windowText(Label6) + L"分 " + windowText(Label7) +
+           L"秒";
+}
+
+bool TForm1::buttonVisible(countdown::Button which) const
+{
+    return IsWindowVisible(button(which)) != FALSE;
+}
+
+void TForm1::setButtonVisible(countdown::Button which, bool visible)
+{
+    HWND target = button(which);
+    if ((IsWindowVisible(target) != FALSE) == visible)
+        return;
+    ShowWindow(target, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+std::string TForm1::applicationTitle() const
+{
+    return narrow(application_.title());
+}
+
+void TForm1::setApplicationTitle(const std::string& title)
+{
+    application_.setTitle(widen(title));
+}
+
+// ---------------------------------------------------------------- effects
+
+void TForm1::showSetOneMessage()
+{
+    MessageBoxW(window_, widen(countdown::kSetOneMessage).c_str(), L"ｴﾗｰ", MB_OK | MB_ICONERROR);
+}
+
+void TForm1::showTimeUpWindow()
+{
+    // With the keyboard when the user is in this program; over another
+    // program without taking a keystroke, the task-bar button flashing.
+    const bool ours = foregroundIsOurs();
+    notice_.present(ours);
+    if (!ours)
+        application_.flashUntilActive();
+    NotifyWinEvent(EVENT_SYSTEM_ALERT, notice_.window(), OBJID_CLIENT, CHILDID_SELF);
+}
+
+void TForm1::playSound(const std::string& fileName)
+{
+    chime_.play(fileName);
+}
+
+// ---------------------------------------------------------------- messages
+
+LRESULT TForm1::colour(HDC dc, HWND control)
+{
+    if (control == Label5 || control == Label6 || control == Label7) {
+        SetTextColor(dc, RGB(255, 255, 255));
+        SetBkColor(dc, RGB(0, 0, 0));
+        return reinterpret_cast<LRESULT>(black_);
+    }
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+LRESULT CALLBACK TForm1::containerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                            DWORD_PTR self)
+{
+    auto* form = reinterpret_cast<TForm1*>(self);
+    try {
+        switch (message) {
+        case WM_COMMAND:
+        case WM_NOTIFY:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+            // What the controls inside tell their parent is the window's.
+            return SendMessageW(form->window_, message, wParam, lParam);
+        case WM_GETOBJECT:
+            if (static_cast<LONG>(lParam) == OBJID_CLIENT) {
+                const LRESULT answer =
+                    window == form->Panel1
+                        ? NamedAccessible::answer(
+                              window, wParam, [form] { return form->remainingPhrase(); },
+                              ROLE_SYSTEM_STATUSBAR)
+                        : NamedAccessible::answer(
+                              window, wParam, [] { return std::wstring(L"設定①～③"); }, ROLE_SYSTEM_GROUPING);
+                if (answer != 0)
+                    return answer;
+            }
+            break;
+        case WM_ERASEBKGND:
+            // The group box draws its frame alone; what lies inside is the window's face.
+            if (window == form->GroupBox1) {
+                RECT area{};
+                GetClientRect(window, &area);
+                FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_BTNFACE));
+                return 1;
+            }
+            break;
+        case WM_PAINT:
+            if (window == form->Panel1) {
+                PAINTSTRUCT paint{};
+                HDC dc = BeginPaint(window, &paint);
+                RECT area{};
+                GetClientRect(window, &area);
+                FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+                DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
+                EndPaint(window, &paint);
+                return 0;
+            }
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        // Nothing leaves a window procedure; the system's handling stands.
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT TForm1::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND: {
+        const auto from = reinterpret_cast<HWND>(lParam);
+        if (HIWORD(wParam) != BN_CLICKED || from == nullptr)
+            break;
+        if (from == Button1 || from == Button2 || from == Button3 || from == Button4) {
+            pressButton(from);
+        } else if (from == RadioButton1 || from == RadioButton2 || from == RadioButton3) {
+            setSelectorFlag(from == RadioButton1 ? 1 : from == RadioButton2 ? 2 : 3, true);
+        }
+        return 0;
+    }
+    case WM_NOTIFY: {
+        const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
+        LRESULT result = 0;
+        for (const std::unique_ptr<PresetField>& field : fields_)
+            if (field->spinPressed(*notice, result))
+                return result;
+        break;
+    }
+    case WM_TIMER:
+        if (wParam == kTimerId) {
+            onTimerMessage();
+            return 0;
+        }
+        break;
+    case kRefocus:
+        refocusIfHidden();
+        return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        return colour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(window, focus) != FALSE)
+                lastFocus_ = focus;
+        } else {
+            // The first activation puts the focus on REPEAT; later ones give it
+            // back to where it was.
+            HWND target =
+                activated_ && lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : CheckBox1;
+            activated_ = true;
+            SetFocus(target);
+            refocusIfHidden();
+        }
+        return 0;
+    case WM_ACTIVATEAPP:
+        if (wParam != FALSE)
+            application_.stopFlashing();
+        break;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+            application_.minimize();
+            return 0;
+        }
+        break;
+    case WM_DPICHANGED: {
+        dpi_ = HIWORD(wParam);
+        layOut();
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window, nullptr, suggested->left, suggested->top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_DESTROY:
+        KillTimer(window, kTimerId);
+        timerOn_ = false;
+        PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY:
+        window_ = nullptr;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace kachirin::win32

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "countdown/effects.h"
+#include "countdown/panel.h"
+#include "countdown/preset_end.h"
+#include "countdown/progress.h"
+#include "fonts.h"
+#include "preset_field.h"
+#include "tick_schedule.h"
+
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kachirin::win32 {
+
+class ApplicationWindow;
+class ChimePlayer;
+class TForm2;
+
+// The main window. It holds the whole timer panel in its standard controls
+// and hands them to the countdown operations as they stand: nothing is copied
+// aside. The keyboard is its own (no dialog manager): the Tab order, the
+// access keys with Alt anywhere and alone outside a preset field, Enter on a
+// button, and the focus on REPEAT at the first activation.
+class TForm1 final : public countdown::Panel, public countdown::Effects {
+public:
+    // How Timer1 asks the system for its timer message; SetTimer unless a
+    // test gives another. A result of 0 is no timer.
+    using TimerRequest = std::function<UINT_PTR(HWND, UINT_PTR, UINT)>;
+
+    // Throws std::system_error when the window or a control cannot be made.
+    TForm1(ApplicationWindow& application, TForm2& notice, ChimePlayer& chime);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+    TForm1(TForm1&&) = delete;
+    TForm1& operator=(TForm1&&) = delete;
+
+    [[nodiscard]] HWND window() const { return window_; }
+    // Shown centred on the screen at its first showing.
+    void show();
+    // The keyboard's messages of this window, before they are translated;
+    // true when taken.
+    [[nodiscard]] bool preTranslate(const MSG& message);
+    void setTimerRequest(TimerRequest request);
+
+    // Handlers of the four buttons and of the timer.
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Timer1Timer();
+
+    // countdown::Panel
+    [[nodiscard]] std::string presetText(int field) const override;
+    void setPresetText(int field, const std::string& text) override;
+    [[nodiscard]] bool selectorFlag(int preset) const override;
+    void setSelectorFlag(int preset, bool checked) override;
+    [[nodiscard]] bool repeat() const override;
+    void setRepeat(bool checked) override;
+    [[nodiscard]] std::string displayText(countdown::DisplayItem item) const override;
+    void setDisplayText(countdown::DisplayItem item, const std::string& text) override;
+    [[nodiscard]] bool buttonVisible(countdown::Button button) const override;
+    void setButtonVisible(countdown::Button button, bool visible) override;
+    [[nodiscard]] bool timerOn() const override;
+    void setTimerOn(bool on) override;
+    [[nodiscard]] std::string applicationTitle() const override;
+    void setApplicationTitle(const std::string& title) override;
+
+    // countdown::Effects
+    void showSetOneMessage() override;
+    void showTimeUpWindow() override;
+    void playSound(const std::string& fileName) override;
+
+    // The remaining time as one phrase, the display's accessible name.
+    [[nodiscard]] std::wstring remainingPhrase() const;
+    [[nodiscard]] PresetField& field(int index) const;
+    [[nodiscard]] UINT dpi() const { return dpi_; }
+
+    LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The controls, named as the window was designed.
+    HWND GroupBox1 = nullptr;
+    HWND RadioButton1 = nullptr;
+    HWND RadioButton2 = nullptr;
+    HWND RadioButton3 = nullptr;
+    HWND Label1 = nullptr;
+    HWND Label2 = nullptr;
+    HWND Label3 = nullptr;
+    HWND Label4 = nullptr;
+    HWND Label12 = nullptr;
+    HWND Label13 = nullptr;
+    HWND Label14 = nullptr;
+    HWND Label15 = nullptr;
+    HWND Label16 = nullptr;
+    HWND CheckBox1 = nullptr;
+    HWND Button1 = nullptr;
+    HWND Button2 = nullptr;
+    HWND Button3 = nullptr;
+    HWND Button4 = nullptr;
+    HWND Panel1 = nullptr;
+    HWND Label11 = nullptr;
+    HWND Label5 = nullptr;
+    HWND Label8 = nullptr;
+    HWND Label6 = nullptr;
+    HWND Label9 = nullptr;
+    HWND Label7 = nullptr;
+    HWND Label10 = nullptr;
+
+private:
+    void build();
+    void layOut();
+    void moveNextTabStop(HWND from, bool backwards);
+    void refocusIfHidden();
+    [[nodiscard]] bool accessKey(wchar_t key);
+    [[nodiscard]] bool inPresetField(HWND window) const;
+    [[nodiscard]] HWND selector(int preset) const;
+    [[nodiscard]] HWND displayLabel(countdown::DisplayItem item) const;
+    [[nodiscard]] HWND button(countdown::Button which) const;
+    void updateTabStops();
+    void onTimerMessage();
+    void armTimer(std::int64_t delayMs);
+    void showProgress(countdown::Operation operation);
+    void showTrayWords();
+    void runHandler(void (TForm1::*handler)());
+    void pressButton(HWND pressed);
+    LRESULT colour(HDC dc, HWND control);
+    static LRESULT CALLBACK containerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                               UINT_PTR id, DWORD_PTR self);
+
+    ApplicationWindow& application_;
+    countdown::PresetEnd presetEnd_;
+    TForm2& notice_;
+    ChimePlayer& chime_;
+    HWND window_ = nullptr;
+    std::array<std::unique_ptr<PresetField>, 9> fields_;
+    UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+    Font font_;
+    Font displayFont_;
+    HBRUSH black_ = nullptr;
+    TickSchedule schedule_;
+    TimerRequest timerRequest_;
+    bool timerOn_ = false;
+    bool activated_ = false;
+    bool centred_ = false;
+    HWND lastFocus_ = nullptr;
+    countdown::Progress progress_;
+};
+
+} // namespace kachirin::win32

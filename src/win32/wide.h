@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kachirin::win32 {
+
+// The countdown speaks UTF-8, Windows UTF-16: the program's texts cross here,
+// so that they show the same on a Windows of any language.
+[[nodiscard]] std::wstring widen(std::string_view utf8);
+[[nodiscard]] std::string narrow(std::wstring_view text);
+
+} // namespace kachirin::win32

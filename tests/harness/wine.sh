@@ -1,0 +1,177 @@
+# shellcheck shell=bash
+# The Wine part of the harness: the one prefix of a test run and the Windows
+# programs in it. Sourced on its own (tests/win32/wine_run.sh,
+# wine_prefix.sh) or after harness.sh by a test of the real program.
+#   wine_prefix_up     makes $WINEPREFIX anew, with its server kept running
+#   wine_prefix_down   stops that server and everything in the prefix
+#   wine_run EXE ARGS  runs a Windows program, its status as the result
+#   wine_start LOG EXE ARGS  starts one in the background (WINE_PID)
+# ctest sets WINEPREFIX, KACHIRIN_WINE (wine64) and KACHIRIN_WINESERVER.
+
+: "${WINEPREFIX:?WINEPREFIX is not set}"
+export WINEPREFIX
+export WINELOADER=${KACHIRIN_WINE:-/usr/lib/wine/wine64}
+export WINESERVER=${KACHIRIN_WINESERVER:-/usr/lib/wine/wineserver}
+# No 32-bit Wine here, and no word about it; no Mono or Gecko to install, and
+# no menu entries written to a home.
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+# The test machine's fonts under the names the program asks for: Debian's
+# Wine brings none of its own, so Japanese would show as boxes.
+wine_font_replacements() {
+    local reg=$WINEPREFIX/fonts.reg
+    {
+        printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+        printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+        printf '"%s"="IPAPGothic"\r\n' "ＭＳ Ｐゴシック" "MS PGothic" "MS UI Gothic" "Yu Gothic UI" "Meiryo UI"
+        printf '"%s"="IPAGothic"\r\n' "ＭＳ ゴシック" "MS Gothic"
+        printf '"Times New Roman"="Liberation Serif"\r\n'
+        # The message boxes' font: Windows falls back to a Japanese font
+        # for the characters it lacks, Wine does not.
+        printf '"%s"="IPAPGothic"\r\n' "Tahoma" "Segoe UI"
+    } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$reg"
+    "$WINELOADER" regedit /S "$(wine_path "$reg")" </dev/null >/dev/null 2>&1
+}
+
+# wine_path UNIX-PATH: the same file as Windows programs name it (drive Z:).
+wine_path() {
+    local path
+    path=$(realpath -m "$1")
+    printf 'Z:%s' "${path//\//\\}"
+}
+
+# The server stays up between the tests (-p) and every program the prefix
+# starts for itself is sent to /dev/null, so that nothing holds ctest's
+# output open after a test has ended.
+wine_prefix_up() {
+    "$WINESERVER" -k >/dev/null 2>&1 || true
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    "$WINESERVER" -p </dev/null >/dev/null 2>&1
+    "$WINELOADER" wineboot --init </dev/null >/dev/null 2>&1
+    wine_font_replacements
+    "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
+}
+
+wine_prefix_down() {
+    "$WINESERVER" -k >/dev/null 2>&1 || true
+}
+
+# A test that finds no prefix fails: win.prefix makes it. When no server
+# runs (a test with a display ended the last one), one is started
+# persistent and the prefix's own processes with it, their output away
+# from the test's: the first program would start them holding the test's
+# output open, and ctest would wait for them.
+wine_need_prefix() {
+    [ -d "$WINEPREFIX/drive_c/windows/system32" ] || { echo "FAIL: no Wine prefix at $WINEPREFIX (win.prefix makes it)" >&2; exit 1; }
+    if "$WINESERVER" -p </dev/null >/dev/null 2>&1; then
+        "$WINELOADER" wineboot </dev/null >/dev/null 2>&1 || true
+    fi
+}
+
+# A session of the test's own on its X server: the prefix's desktop (its
+# explorer, with the tray) opens on the display of the first program that
+# needs it and stays there, so each test with a display starts the prefix's
+# processes anew and ends them when it ends (the tests share one lock).
+# After harness.sh and xs_start.
+wine_session_begin() {
+    wine_prefix_down
+    trap 'wine_prefix_down; xs_cleanup' EXIT
+    wine_need_prefix
+}
+
+wine_run() {
+    wine_need_prefix
+    "$WINELOADER" "$@"
+}
+
+WINE_PID=
+wine_start() {
+    local log=$1
+    shift
+    wine_need_prefix
+    "$WINELOADER" "$@" </dev/null >"$log" 2>&1 &
+    WINE_PID=$!
+    if declare -F xs_track >/dev/null; then xs_track "$WINE_PID"; fi
+}
+
+# ---------------------------------------------------------------- the program under Wine
+# After harness.sh and xs_start: kw_start PROGRAM READER starts the Windows
+# program (KW_PID, its log KW_LOG) and waits for its main window; kw_state
+# reads it through the reader (key=value lines; kw_boxes the message boxes),
+# kw_get KEY one value of it,
+# kw_is KEY VALUE and kw_wait SECONDS KEY VALUE test and wait for one.
+KW_PID=
+KW_LOG=
+KW_READER=
+kw_start() {
+    local program=$1
+    KW_READER=$2
+    shift 2
+    KW_LOG=$XS_TMP/program.log
+    kw_tray_start
+    wine_session_begin
+    wine_start "$KW_LOG" "$program" "$@"
+    KW_PID=$WINE_PID
+    wait_until 60 kw_is main.visible 1 || { cat "$KW_LOG" >&2; fail "the main window did not come up"; }
+}
+kw_state() { "$WINELOADER" "$KW_READER" state 2>/dev/null | tr -d '\r'; }
+# kw_boxes: the message boxes open (box.title, box.text, box.button lines).
+kw_boxes() { "$WINELOADER" "$KW_READER" boxes 2>/dev/null | tr -d '\r'; }
+kw_box_open() { [ -n "$(kw_boxes)" ]; }
+kw_no_box() { [ -z "$(kw_boxes)" ]; }
+kw_get() { kw_state | sed -n "s/^$1=//p" | head -n1; }
+kw_is() { [ "$(kw_get "$1")" = "$2" ]; }
+kw_wait() {
+    local limit=$1 key=$2 value=$3
+    wait_until "$limit" kw_is "$key" "$value" || {
+        kw_state | grep -E '^(focus|foreground|notice|main|Button)' >&2
+        echo "X focus: $(xdotool getwindowfocus getwindowname 2>&1)" >&2
+        fail "$key is '$(kw_get "$key")', not '$value', after $limit s"
+    }
+}
+# A notification area, as Windows has one: tint2's XEmbed tray. Without one
+# Wine puts the icons into a window of its own, which takes the focus as the
+# icon changes.
+kw_tray_start() {
+    need tint2
+    ! xdotool search --class '^tint2$' >/dev/null 2>&1 || return 0
+    tint2 -c "$(dirname "${BASH_SOURCE[0]}")/../e2e/tray/tint2rc" >"$XS_TMP/tray.log" 2>&1 &
+    xs_track $!
+    wait_until 30 xdotool search --class '^tint2$' || { cat "$XS_TMP/tray.log" >&2; fail "tint2 did not start"; }
+}
+# The icon Wine docked into the tray: a window of the tray's, mapped.
+kw_tray_icon() {
+    local panel w
+    for panel in $(xdotool search --class '^tint2$' 2>/dev/null); do
+        for w in $(xwininfo -id "$panel" -children 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+            xs_is_mapped "$w" && { echo "$w"; return 0; }
+        done
+    done
+    return 1
+}
+# The X windows Wine made for them: the main window (owned, so transient),
+# the application window that stands in the task list, and the notice.
+kw_x_main() {
+    local w
+    for w in $(xdotool search --name '^Kachirin Ver\.' 2>/dev/null); do
+        xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id' && { echo "$w"; return 0; }
+    done
+    return 1
+}
+kw_x_application() {
+    local w
+    for w in $(xdotool search --name 'Kachirin Ver\.' 2>/dev/null); do
+        xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id' || { echo "$w"; return 0; }
+    done
+    return 1
+}
+kw_x_notice() { xdotool search --name '^Kachirin$' 2>/dev/null | head -n1; }
+# kw_ended_with CODE: the program has ended, with that exit code.
+kw_ended_with() {
+    wait_until 30 ended "$KW_PID" || fail "the program did not end"
+    local rc=0
+    wait "$KW_PID" || rc=$?
+    [ "$rc" -eq "$1" ] || { cat "$KW_LOG" >&2; fail "exit code $rc, not $1"; }
+}

@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# The Windows program end to end under Xvfb, openbox and Wine, driven by the
+# keyboard only and read from outside: by our reader in the same prefix
+# (texts, states, the focus, accessible names) and by the X properties the
+# desktop sees (the task list's window follows the title line).
+#   wine_e2e.sh PROGRAM READER ARTIFACT-DIR
+# shellcheck source=../harness/harness.sh
+. "$(dirname "$0")/../harness/harness.sh"
+# shellcheck source=../harness/wine.sh
+. "$(dirname "$0")/../harness/wine.sh"
+program=$1 reader=$2 artifacts=$3
+[ -f "$program" ] || fail "no program at $program"
+[ -f "$reader" ] || fail "no reader at $reader"
+mkdir -p "$artifacts"
+title=$(kp_title)
+xs_start 1280x800 openbox
+# Started from a folder of its own: the chime comes from beside the program.
+cd "$XS_TMP"
+kw_start "$program" "$reader"
+
+# At start: one window shown, centred, the stopped state, the focus on REPEAT.
+state=$(kw_state)
+for expected in "main.caption=$title" "application.title=$title" "RadioButton1=1" \
+    "Button1=shown" "Button2=hidden" "Button3=shown" "Button4=shown" "Label5=0" "Label6=00" "Label7=00" \
+    "SpinEdit1=0" "SpinEdit9=0" "CheckBox1=0" "notice.visible=0" "main.owner=application" \
+    "SpinEdit1.name=設定① 時間" "SpinEdit5.name=設定② 分" "SpinEdit9.name=設定③ 秒" \
+    "Panel1.name=残り 0時間 00分 00秒" "Panel1.role=status bar" "GroupBox1.name=設定①～③" \
+    "GroupBox1.role=grouping" "SpinEdit1.role=text"; do
+    grep -qxF "$expected" <<<"$state" || { echo "$state" >&2; fail "at start, not $expected"; }
+done
+main=$(kw_x_main) || fail "no X window for the main window"
+app=$(kw_x_application) || fail "no X window for the application window"
+read -r mx my mw mh <<<"$(xs_geometry "$main")"
+cx=$((mx + mw / 2)) cy=$((my + mh / 2))
+{ [ $((cx - 640)) -ge -8 ] && [ $((cx - 640)) -le 8 ] && [ $((cy - 400)) -ge -8 ] && [ $((cy - 400)) -le 24 ]; } ||
+    fail "main window centred at $cx,$cy, not near 640,400"
+xs_has_state "$main" SKIP_TASKBAR || fail "the main window has a task-bar entry of its own: $(xs_net_state "$main")"
+xs_has_state "$app" SKIP_TASKBAR && fail "the application window is not in the task list"
+echo "ok: at start, the stopped state, the names, centred at $cx,$cy"
+
+# Every change of the task-list window's name, in order.
+spy=$XS_TMP/spy.txt
+xs_spy "$app" "$spy" WM_NAME _NET_WM_NAME
+
+# The Tab path: REPEAT, START, RESET, CLEAR, the group box, the checked
+# selector, the nine fields, and round again.
+# The first activation puts the focus on REPEAT.
+xs_activate "$main" "the main window"
+kw_wait 10 focus "REPEAT (&P)"
+for next in "START (&S)" "RESET (&R)" "CLEAR (&C)" GroupBox1 "設定①" SpinEdit1 SpinEdit2 SpinEdit3 SpinEdit4 \
+    SpinEdit5 SpinEdit6 SpinEdit7 SpinEdit8 SpinEdit9 "REPEAT (&P)"; do
+    xs_keys Tab
+    kw_wait 10 focus "$next"
+done
+xs_keys shift+Tab
+kw_wait 10 focus SpinEdit9
+echo "ok: the focus on REPEAT at the first activation, the Tab path"
+
+# Typing through the key filter, in preset 1's seconds (entered by Tab, so
+# its text is selected): letters and a space are refused, digits go in.
+for _ in 1 2 3 4 5 6; do xs_keys shift+Tab; done
+kw_wait 10 focus SpinEdit3
+xs_type "a 2"
+kw_wait 10 SpinEdit3 2
+# Up steps it through the value setter.
+xs_keys Up
+kw_wait 10 SpinEdit3 3
+# 75 in a minutes field reads as typed until the focus leaves it.
+xs_keys shift+Tab
+kw_wait 10 focus SpinEdit2
+xs_type "75"
+kw_wait 10 SpinEdit2 75
+xs_keys Tab
+kw_wait 10 SpinEdit2 59
+kw_wait 10 focus SpinEdit3
+xs_keys shift+Tab
+kw_wait 10 focus SpinEdit2
+xs_keys BackSpace BackSpace 0
+kw_wait 10 SpinEdit2 0
+echo "ok: the key filter, Up, the exit correction"
+
+# Alt+S from inside a field starts the countdown of 3 s; the focus stays.
+xs_keys alt+s
+kw_wait 10 Button2 shown
+kw_is Button1 hidden || fail "START still shown while running"
+kw_is focus SpinEdit2 || fail "Alt+S moved the focus to $(kw_get focus)"
+kw_wait 10 main.caption "$title"
+kw_wait 10 notice.visible 1
+last="0:00:00① by $title"
+wait_until 10 kw_is application.title "$last" || fail "the application title is $(kw_get application.title)"
+values=$(sed -n 's/^WM_NAME([A-Z0-9_]*) = "\(.*\)"$/\1/p' "$spy" | uniq)
+expected=$(printf '%s\n' "$title" "0:00:02① by $title" "0:00:01① by $title" "$last")
+[ "$values" = "$expected" ] || { printf 'expected:\n%s\ngot:\n%s\n' "$expected" "$values" >&2; fail "the task list's name did not follow"; }
+[ "$(xs_prop "$main" WM_NAME)" = "$title" ] || fail "the main window's caption changed: $(xs_prop "$main" WM_NAME)"
+echo "ok: the countdown, the title line in the task list, the caption kept"
+
+# The notice: above, out of the task list, with the keyboard (the user was in Kachirin).
+notice=$(kw_x_notice)
+wait_until 10 xs_is_mapped "$notice" || fail "the notice is not mapped"
+for wanted in ABOVE SKIP_TASKBAR; do
+    xs_has_state "$notice" "$wanted" || fail "notice state: $(xs_net_state "$notice")"
+done
+kw_wait 10 focus "notice:OK"
+state=$(kw_state)
+for expected in "notice.caption=Kachirin" "notice.Label1=時間になりました。" "notice.Button1=OK" "notice.sysmenu=0" \
+    "Button1=shown" "Button2=hidden" "RadioButton1=1" "Label7=00"; do
+    grep -qxF "$expected" <<<"$state" || { echo "$state" >&2; fail "at the expiry, not $expected"; }
+done
+read -r nx ny nw nh <<<"$(xs_geometry "$notice")"
+{ [ "$nw" -eq 153 ] && [ "$nh" -eq 78 ]; } || fail "notice client area ${nw}x${nh}, not 153x78"
+ncx=$((nx + nw / 2)) ncy=$((ny + nh / 2))
+{ [ $((ncx - 640)) -ge -8 ] && [ $((ncx - 640)) -le 8 ] && [ $((ncy - 400)) -ge -8 ] && [ $((ncy - 400)) -le 24 ]; } ||
+    fail "notice centred at $ncx,$ncy"
+xs_snapshot root "$artifacts/wine-both-windows.png"
+xs_snapshot "$main" "$artifacts/wine-main.png"
+xs_snapshot "$notice" "$artifacts/wine-notice.png"
+echo "ok: the notice, centred, above, out of the task list, with the keyboard; screenshots in $artifacts"
+
+# Escape leaves it open; Space presses OK.
+xs_keys Escape
+kw_is notice.visible 1 || fail "Escape closed the notice"
+xs_keys space
+kw_wait 10 notice.visible 0
+kill -0 "$KW_PID" || fail "the program ended with the notice"
+echo "ok: Escape leaves the notice, Space on OK hides it"
+
+# CLEAR (Alt+C) brings the start-up title back.
+xs_activate "$main" "the main window"
+xs_keys alt+c
+kw_wait 10 application.title "$title"
+kw_wait 10 SpinEdit3 0
+echo "ok: CLEAR"
+
+# The set-1 box with the countdown stopped: Alt+S with preset 1 empty.
+xs_keys alt+s
+wait_until 10 kw_box_open || fail "no set-1 box"
+boxes=$(kw_boxes)
+for expected in "box.title=ｴﾗｰ" "box.text=「設定①」は必ず時間を設定して下さい。" "box.button=OK"; do
+    grep -qxF "$expected" <<<"$boxes" || { echo "$boxes" >&2; fail "not the set-1 box: no $expected"; }
+done
+box=$(xs_find_window 10 '^ｴﾗｰ$') || fail "the set-1 box has no X window"
+xs_snapshot "$box" "$artifacts/wine-set-one-box.png"
+xs_keys Return
+wait_until 10 kw_no_box || fail "the set-1 box stayed open"
+kw_is Button1 shown || fail "START not shown after the set-1 box"
+echo "ok: the set-1 box"
+
+# Closing the main window with a countdown running ends the program with 0.
+# Back in the main window, the focus is where it was: preset 1's minutes.
+xs_activate "$main" "the main window"
+kw_wait 10 focus SpinEdit2
+xs_keys End
+xs_type 5
+kw_wait 10 SpinEdit2 05
+xs_keys alt+s
+kw_wait 10 Button2 shown
+# The display's accessible name follows the countdown.
+kw_wait 10 Panel1.name "残り 0時間 04分 59秒"
+xs_keys alt+F4
+kw_ended_with 0
+echo "ok: closing with a countdown running gave exit code 0"
+echo "wine e2e: all checks passed"

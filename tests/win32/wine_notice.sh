@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The notice of the Windows program under Wine, with openbox: its place over
+# five showings and after a move, and an expiry while the user types into
+# another program (the keys stay there). Expiries every 2 s: preset 1 at 0:00:02 with REPEAT.
+#   wine_notice.sh PROGRAM READER
+# shellcheck source=../harness/harness.sh
+. "$(dirname "$0")/../harness/harness.sh"
+# shellcheck source=../harness/wine.sh
+. "$(dirname "$0")/../harness/wine.sh"
+program=$1 reader=$2
+[ -f "$program" ] || fail "no program at $program"
+[ -f "$reader" ] || fail "no reader at $reader"
+need xev stdbuf
+xs_start 1280x800 openbox
+cd "$XS_TMP"
+kw_start "$program" "$reader"
+main=$(kw_x_main) || fail "no X window for the main window"
+xs_activate "$main" "the main window"
+kw_wait 10 focus "REPEAT (&P)"
+for _ in 1 2 3 4 5 6 7 8; do xs_keys Tab; done
+kw_wait 10 focus SpinEdit3
+xs_type 2
+kw_wait 10 SpinEdit3 2
+xs_keys alt+p
+kw_wait 10 CheckBox1 1
+xs_keys alt+s
+kw_wait 10 Button2 shown
+
+# Five showings in the same place, each closed with Space on OK.
+first=
+for showing in 1 2 3 4 5; do
+    kw_wait 10 notice.visible 1
+    kw_wait 10 focus "notice:OK"
+    place=$(kw_get notice.rect)
+    [ -n "$first" ] || first=$place
+    [ "$place" = "$first" ] || fail "showing $showing at $place, the first at $first"
+    xs_keys space
+    kw_wait 10 notice.visible 0
+done
+echo "ok: five showings at $first"
+
+# A key held down since before the notice came does not close it: Return
+# pressed in the main window, released once the notice has the keyboard.
+# A press of Space after it shows OK pushed with the notice still up, so the
+# release of Return was taken without closing it.
+main_window=$(kw_x_main)
+xs_activate "$main_window" "the main window"
+xdotool keydown Return
+kw_wait 10 notice.visible 1
+kw_wait 10 focus "notice:OK"
+xdotool keyup Return
+xdotool keydown space
+kw_wait 10 notice.Button1.pushed 1
+kw_is notice.visible 1 || fail "the release of a key held since before the notice closed it"
+xdotool keyup space
+kw_wait 10 notice.visible 0
+echo "ok: a key held down at the showing did not close the notice; a fresh Space did"
+
+# Moved by the user, it comes back where it was moved to.
+kw_wait 10 notice.visible 1
+notice=$(kw_x_notice)
+xdotool windowmove "$notice" 100 120
+moved_away() { [ "$(kw_get notice.rect)" != "$first" ]; }
+wait_until 10 moved_away || fail "the notice did not move"
+moved=$(kw_get notice.rect)
+# Closed by the window manager this time: that hides it too, and the next
+# expiry shows it where it was moved to.
+xs_close_request "$notice"
+kw_wait 10 notice.visible 0
+kill -0 "$KW_PID" || fail "closing the notice ended the program"
+kw_wait 10 notice.visible 1
+[ "$(kw_get notice.rect)" = "$moved" ] || fail "after the move shown at $(kw_get notice.rect), not $moved"
+xs_close_request "$notice"
+kw_wait 10 notice.visible 0
+echo "ok: the window manager's close hides the notice; after a move, shown at $moved"
+
+# The user types into another program when the next expiry comes: the
+# notice comes up above it without taking a key. (The task-bar button's
+# flashing does not reach X under Wine: it is not looked for here.)
+keylog=$XS_TMP/keys.txt
+stdbuf -oL xev -name "key reader" -geometry 420x260+160+420 -event keyboard >"$keylog" 2>&1 &
+xs_track $!
+other=$(xs_find_window 30 '^key reader$') || fail "xev did not open its window"
+xs_activate "$other" "the other program"
+kw_wait 10 notice.visible 1
+notice=$(kw_x_notice)
+xs_has_state "$notice" ABOVE || fail "notice state: $(xs_net_state "$notice")"
+xs_focused_is "$other" || fail "the expiry took the focus from the other program ($(xdotool getwindowfocus))"
+xs_type "abc"
+wait_until 10 grep -q '(keysym 0x63, c)' "$keylog" || fail "the keys did not reach the other program"
+kw_is notice.visible 1 || fail "a key typed in the other program closed the notice"
+echo "ok: keys typed in another program stayed there, the notice above it"
+
+# Closing the main window (the window manager's close, as an expiry may have
+# the keyboard meanwhile) with the notice open ends the program with 0.
+xs_close_request "$main"
+kw_ended_with 0
+echo "ok: closed with the notice open and a countdown running: exit code 0"
+echo "wine notice: all checks passed"
