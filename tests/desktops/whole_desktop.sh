@@ -287,6 +287,9 @@ tray_words() {
         wait_until 5 tray_stopped && break
     done
     tray_stopped || fail "STOP did not take in $tries tries (${XS_FOCUS_WHY:-the words: $(tip)})"
+    # An expiry just before STOP brings the notice, which then takes the keys:
+    # the user closes it and is back in the main window (no expiry comes now).
+    kp_close_to_main || fail "after STOP: $XS_FOCUS_WHY"
     read -r left words <<<"$(tip_at)"
     [ "$words" = "$(tray_words_stopped "$left")" ] || fail "the tray's words read '$words' stopped at $left s"
     echo "ok: the tray's words once stopped: '$words'"
