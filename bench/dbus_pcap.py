@@ -1,13 +1,13 @@
 """The D-Bus messages dbus-monitor --pcap writes: when each came, its size,
 its sender and its destination, read from the pcap records and the
-messages' header fields (the D-Bus specification's wire format). bench/run
+messages' header fields (D-Bus's wire format). bench/run
 reads the session bus of a whole desktop with it; dbus_pcap_test.py checks it
 against what dbus-monitor itself records."""
 
 import struct
 from pathlib import Path
 
-SENDER = 7  # the header field codes of the D-Bus specification
+SENDER = 7  # D-Bus's header field codes
 DESTINATION = 6
 
 
