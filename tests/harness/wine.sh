@@ -31,7 +31,7 @@ wine_font_replacements() {
         # for the characters it lacks, Wine does not.
         printf '"%s"="IPAPGothic"\r\n' "Tahoma" "Segoe UI"
     } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$reg"
-    "$WINELOADER" regedit /S "$(wine_path "$reg")" </dev/null >/dev/null 2>&1
+    wine_step "the font replacements" "$WINELOADER" regedit /S "$(wine_path "$reg")"
 }
 
 # wine_path UNIX-PATH: the same file as Windows programs name it (drive Z:).
@@ -42,16 +42,26 @@ wine_path() {
 }
 
 # The server stays up between the tests (-p) and every program the prefix
-# starts for itself is sent to /dev/null, so that nothing holds ctest's
-# output open after a test has ended.
+# starts for itself writes to a file, so that nothing holds ctest's output
+# open after a test has ended. A step that fails shows what it wrote.
+WINE_PREFIX_LOG=${WINEPREFIX%/}.log
+wine_step() {
+    local what=$1 rc=0
+    shift
+    "$@" </dev/null >>"$WINE_PREFIX_LOG" 2>&1 || rc=$?
+    [ "$rc" -eq 0 ] && return 0
+    tail -n 40 "$WINE_PREFIX_LOG" >&2
+    echo "FAIL: $what: '$*' ended with $rc" >&2
+    exit 1
+}
 wine_prefix_up() {
     "$WINESERVER" -k >/dev/null 2>&1 || true
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
-    "$WINESERVER" -p </dev/null >/dev/null 2>&1
-    "$WINELOADER" wineboot --init </dev/null >/dev/null 2>&1
+    : >"$WINE_PREFIX_LOG"
+    wine_step "the prefix's server" "$WINESERVER" -p
+    wine_step "the prefix" "$WINELOADER" wineboot --init
     wine_font_replacements
-    "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
 }
 
 wine_prefix_down() {
@@ -114,7 +124,24 @@ kw_start() {
     wine_session_begin
     wine_start "$KW_LOG" "$program" "$@"
     KW_PID=$WINE_PID
-    wait_until 60 kw_is main.visible 1 || { cat "$KW_LOG" >&2; fail "the main window did not come up"; }
+    wait_until 60 kw_is main.visible 1 || {
+        kw_report
+        fail "the main window did not come up"
+    }
+}
+# What a failure to start shows: the program's output, whether it runs, what
+# the reader sees (with its own errors) and the X windows.
+kw_report() {
+    {
+        echo "--- the program's output"
+        cat "$KW_LOG"
+        if kill -0 "$KW_PID" 2>/dev/null; then echo "--- it runs (pid $KW_PID)"; else echo "--- it has ended"; fi
+        echo "--- the reader"
+        "$WINELOADER" "$KW_READER" state 2>&1 | tr -d '\r'
+        "$WINELOADER" "$KW_READER" boxes 2>&1 | tr -d '\r'
+        echo "--- the X windows"
+        xwininfo -root -children 2>&1 | sed -n 's/^ *\(0x[0-9a-f]* ".*\)$/\1/p'
+    } >&2
 }
 kw_state() { "$WINELOADER" "$KW_READER" state 2>/dev/null | tr -d '\r'; }
 # kw_boxes: the message boxes open (box.title, box.text, box.button lines).
