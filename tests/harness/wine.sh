@@ -64,8 +64,8 @@ wine_prefix_up() {
     wine_font_replacements
 }
 
-# -k gives the server a few seconds before it gives up; the next step may
-# start a server of its own only once this one has ended (-w waits for it).
+# -k only signals the server (SIGINT, then SIGKILL); -w waits until it has
+# ended, since the next step may start a server of its own only then.
 wine_prefix_down() {
     "$WINESERVER" -k >/dev/null 2>&1 || true
     timeout 60 "$WINESERVER" -w >/dev/null 2>&1 || echo "the Wine server of $WINEPREFIX did not end in 60 s" >&2
