@@ -78,9 +78,18 @@ wine_prefix_down() {
 # output open, and ctest would wait for them.
 wine_need_prefix() {
     [ -d "$WINEPREFIX/drive_c/windows/system32" ] || { echo "FAIL: no Wine prefix at $WINEPREFIX (win.prefix makes it)" >&2; exit 1; }
-    if "$WINESERVER" -p </dev/null >/dev/null 2>&1; then
-        "$WINELOADER" wineboot </dev/null >/dev/null 2>&1 || true
+    echo "--- $(date +%T.%N) the server for ${XS_TMP:-a test}" >>"$WINE_PREFIX_LOG"
+    if "$WINESERVER" -p </dev/null >>"$WINE_PREFIX_LOG" 2>&1; then
+        "$WINELOADER" wineboot </dev/null >>"$WINE_PREFIX_LOG" 2>&1 ||
+            echo "wineboot ended with $?" >>"$WINE_PREFIX_LOG"
+    else
+        echo "no new server: -p ended with $?" >>"$WINE_PREFIX_LOG"
     fi
+}
+# wine_prefix_log: the last starts of the prefix's server, for a failure.
+wine_prefix_log() {
+    echo "--- the prefix's log" >&2
+    tail -n 20 "$WINE_PREFIX_LOG" >&2 2>/dev/null || true
 }
 
 # A session of the test's own on its X server: the prefix's desktop (its
@@ -145,6 +154,7 @@ kw_report() {
         echo "--- the X windows"
         xwininfo -root -children 2>&1 | sed -n 's/^ *\(0x[0-9a-f]* ".*\)$/\1/p'
     } >&2
+    wine_prefix_log
 }
 kw_state() { "$WINELOADER" "$KW_READER" state 2>/dev/null | tr -d '\r'; }
 # kw_boxes: the message boxes open (box.title, box.text, box.button lines).

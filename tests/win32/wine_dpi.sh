@@ -15,7 +15,13 @@ key='HKCU\Control Panel\Desktop'
 dpi_back() { "$WINELOADER" reg delete "$key" /v LogPixels /f >/dev/null 2>&1 || true; }
 xs_start 1280x800 openbox
 wine_need_prefix
-"$WINELOADER" reg add "$key" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 || fail "LogPixels not set"
+rc=0
+"$WINELOADER" reg add "$key" /v LogPixels /t REG_DWORD /d 144 /f >"$XS_TMP/reg.log" 2>&1 || rc=$?
+[ "$rc" -eq 0 ] || {
+    cat "$XS_TMP/reg.log" >&2
+    wine_prefix_log
+    fail "LogPixels not set: reg ended with $rc"
+}
 trap 'dpi_back; wine_prefix_down; xs_cleanup' EXIT
 cd "$XS_TMP"
 kw_start "$program" "$reader"
