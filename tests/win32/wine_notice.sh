@@ -26,6 +26,26 @@ kw_wait 10 CheckBox1 1
 xs_keys alt+s
 kw_wait 10 Button2 shown
 
+# The notice's X window watched from its first showing: each hiding and
+# showing stays in this log, however soon the next expiry follows.
+kw_wait 10 notice.visible 1
+notice=$(kw_x_notice)
+states=$XS_TMP/notice-states.txt
+xs_spy "$notice" "$states" WM_STATE
+hidings() { grep -c 'not found' "$states" || true; }
+showings() { grep -c 'window state: Normal' "$states" || true; }
+hidden_since() { [ "$(hidings)" -gt "$1" ]; }
+shown_since() { [ "$(showings)" -gt "$1" ]; }
+# Hidden now: as many hidings as showings (the log starts with one showing).
+is_hidden() { [ "$(hidings)" -eq "$(showings)" ]; }
+# close_with KEY WHAT: KEY closes the open notice.
+close_with() {
+    local before
+    before=$(hidings)
+    xs_keys "$1"
+    wait_until 10 hidden_since "$before" || fail "$2 did not close the notice"
+}
+
 # Five showings in the same place, each closed with Space on OK.
 first=
 for showing in 1 2 3 4 5; do
@@ -34,26 +54,46 @@ for showing in 1 2 3 4 5; do
     place=$(kw_get notice.rect)
     [ -n "$first" ] || first=$place
     [ "$place" = "$first" ] || fail "showing $showing at $place, the first at $first"
-    xs_keys space
-    kw_wait 10 notice.visible 0
+    close_with space "Space at showing $showing"
 done
 echo "ok: five showings at $first"
 
 # A key held down since before the notice came does not close it: Return
 # pressed in the main window, released once the notice has the keyboard.
 # A press of Space after it shows OK pushed with the notice still up, so the
-# release of Return was taken without closing it.
+# release of Return was taken without closing it. The main window is
+# activated and Return pressed between two expiries; when the next expiry
+# comes first, the set-up is made again after that notice is closed.
 main_window=$(kw_x_main)
-xs_activate "$main_window" "the main window"
-xdotool keydown Return
-kw_wait 10 notice.visible 1
-kw_wait 10 focus "notice:OK"
+held=
+for try in 1 2 3 4 5; do
+    if ! is_hidden; then
+        kw_wait 10 focus "notice:OK"
+        close_with space "Space before try $try"
+    fi
+    before=$(showings)
+    if xs_try_activate "$main_window" && ! shown_since "$before"; then
+        xdotool keydown Return
+        wait_until 10 shown_since "$before" || fail "no expiry after Return was pressed"
+        kw_wait 10 focus "notice:OK"
+        # OK pushed: the notice came before the press reached the main
+        # window, so this Return was pressed in the notice.
+        if kw_is notice.Button1.pushed 0; then
+            held=1
+            break
+        fi
+        xdotool keyup Return
+    fi
+    echo "try $try: an expiry came during the set-up"
+done
+[ -n "$held" ] || fail "an expiry came during every set-up of the held key: ${XS_FOCUS_WHY:-the notice came before Return}"
 xdotool keyup Return
 xdotool keydown space
 kw_wait 10 notice.Button1.pushed 1
 kw_is notice.visible 1 || fail "the release of a key held since before the notice closed it"
+before=$(hidings)
 xdotool keyup space
-kw_wait 10 notice.visible 0
+wait_until 10 hidden_since "$before" || fail "a fresh Space did not close the notice"
 echo "ok: a key held down at the showing did not close the notice; a fresh Space did"
 
 # Moved by the user, it comes back where it was moved to.
@@ -65,13 +105,15 @@ wait_until 10 moved_away || fail "the notice did not move"
 moved=$(kw_get notice.rect)
 # Closed by the window manager this time: that hides it too, and the next
 # expiry shows it where it was moved to.
+before=$(hidings)
 xs_close_request "$notice"
-kw_wait 10 notice.visible 0
+wait_until 10 hidden_since "$before" || fail "the window manager's close did not hide the notice"
 kill -0 "$KW_PID" || fail "closing the notice ended the program"
 kw_wait 10 notice.visible 1
 [ "$(kw_get notice.rect)" = "$moved" ] || fail "after the move shown at $(kw_get notice.rect), not $moved"
+before=$(hidings)
 xs_close_request "$notice"
-kw_wait 10 notice.visible 0
+wait_until 10 hidden_since "$before" || fail "the window manager's close did not hide the notice"
 echo "ok: the window manager's close hides the notice; after a move, shown at $moved"
 
 # The user types into another program when the next expiry comes: the
