@@ -38,12 +38,13 @@ hidden_since() { [ "$(hidings)" -gt "$1" ]; }
 shown_since() { [ "$(showings)" -gt "$1" ]; }
 # Hidden now: as many hidings as showings (the log starts with one showing).
 is_hidden() { [ "$(hidings)" -eq "$(showings)" ]; }
-# close_with KEY WHAT: KEY closes the open notice.
-close_with() {
-    local before
+# close_by WHAT COMMAND...: COMMAND closes the open notice (WHAT names it).
+close_by() {
+    local what=$1 before
+    shift
     before=$(hidings)
-    xs_keys "$1"
-    wait_until 10 hidden_since "$before" || fail "$2 did not close the notice"
+    "$@"
+    wait_until 10 hidden_since "$before" || fail "$what did not close the notice"
 }
 
 # Five showings in the same place, each closed with Space on OK.
@@ -54,7 +55,7 @@ for showing in 1 2 3 4 5; do
     place=$(kw_get notice.rect)
     [ -n "$first" ] || first=$place
     [ "$place" = "$first" ] || fail "showing $showing at $place, the first at $first"
-    close_with space "Space at showing $showing"
+    close_by "Space at showing $showing" xs_keys space
 done
 echo "ok: five showings at $first"
 
@@ -69,7 +70,7 @@ held=
 for try in 1 2 3 4 5; do
     if ! is_hidden; then
         kw_wait 10 focus "notice:OK"
-        close_with space "Space before try $try"
+        close_by "Space before try $try" xs_keys space
     fi
     before=$(showings)
     if xs_try_activate "$main_window" && ! shown_since "$before"; then
@@ -91,9 +92,7 @@ xdotool keyup Return
 xdotool keydown space
 kw_wait 10 notice.Button1.pushed 1
 kw_is notice.visible 1 || fail "the release of a key held since before the notice closed it"
-before=$(hidings)
-xdotool keyup space
-wait_until 10 hidden_since "$before" || fail "a fresh Space did not close the notice"
+close_by "a fresh Space" xdotool keyup space
 echo "ok: a key held down at the showing did not close the notice; a fresh Space did"
 
 # Moved by the user, it comes back where it was moved to.
@@ -105,15 +104,11 @@ wait_until 10 moved_away || fail "the notice did not move"
 moved=$(kw_get notice.rect)
 # Closed by the window manager this time: that hides it too, and the next
 # expiry shows it where it was moved to.
-before=$(hidings)
-xs_close_request "$notice"
-wait_until 10 hidden_since "$before" || fail "the window manager's close did not hide the notice"
+close_by "the window manager's close" xs_close_request "$notice"
 kill -0 "$KW_PID" || fail "closing the notice ended the program"
 kw_wait 10 notice.visible 1
 [ "$(kw_get notice.rect)" = "$moved" ] || fail "after the move shown at $(kw_get notice.rect), not $moved"
-before=$(hidings)
-xs_close_request "$notice"
-wait_until 10 hidden_since "$before" || fail "the window manager's close did not hide the notice"
+close_by "the window manager's close" xs_close_request "$notice"
 echo "ok: the window manager's close hides the notice; after a move, shown at $moved"
 
 # The user types into another program when the next expiry comes: the
