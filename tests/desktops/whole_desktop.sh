@@ -15,9 +15,10 @@
 #   notice closed before and with it still open: every key arrives there, the
 #   notice comes above that window on the workspace, the main window asks for
 #   attention until the user comes back to it;
-# - launcher-entry progress on the bus; the desktop's standard error while
-#   counting: no line once a tick; the tray's words, and no NewToolTip between
-#   two minute marks; the tray item's menu, 表示 and 終了.
+# - launcher-entry progress on the bus; the tray's words, and no NewToolTip
+#   between two minute marks; the desktop's standard error over twenty ticks
+#   with no window coming or going: no line once a tick; the tray item's
+#   menu, 表示 and 終了.
 # shellcheck source=../harness/harness.sh
 . "$(dirname "$0")/../harness/harness.sh"
 kp_open "$1" "$2"
@@ -47,7 +48,6 @@ preset=5
 kp_watch_expiries "$main" "$preset"
 xs_keys space # REPEAT on (the first focus)
 kp_start_preset1 "$preset"
-log_from=$(wc -l <"$XS_WM_LOG") counting_since=$SECONDS
 
 notice=$(xs_find_window 60 '^Kachirin$') || { kp_show_log; fail "no notice within 60 s"; }
 wait_until 20 xs_seen "$notice" || fail "first showing: the notice is not seen ($(xs_describe "$notice"))"
@@ -240,22 +240,6 @@ launcher_progress() {
 }
 xs_check "launcher-entry progress" launcher_progress
 
-# ---- the desktop's standard error while counting: nothing once a tick
-quiet_desktop() {
-    [ $((SECONDS - counting_since)) -ge 30 ] || sleep $((30 - (SECONDS - counting_since)))
-    local seconds=$((SECONDS - counting_since)) segment=$XS_TMP/counting.log lines shapes repeated
-    tail -n +"$((log_from + 1))" "$XS_WM_LOG" >"$segment"
-    lines=$(wc -l <"$segment")
-    # Numbers (times, ids, counts) aside, the same line at half the ticks or more.
-    shapes=$(sed -E 's/0x[0-9a-fA-F]+/N/g; s/[0-9]+/N/g; /^[[:space:]]*$/d' "$segment" | sort | uniq -c | sort -rn)
-    repeated=$(awk -v limit=$((seconds / 2)) '$1 >= limit' <<<"$shapes")
-    echo "the desktop's standard error while counting: $lines lines in $seconds s ($((lines * 60 / seconds)) a minute)"
-    [ "$lines" -eq 0 ] || head -n 12 <<<"$shapes" | sed 's/^/    /'
-    [ -z "$repeated" ] || fail "the desktop logs $(wc -l <<<"$repeated") lines once a tick or so (see above)"
-    echo "ok: no line repeated once a tick"
-}
-xs_check "the desktop's log while counting" quiet_desktop
-
 # ---- the tray's words: right, and no NewToolTip between two minute marks
 # (設定① at 1:05 counts through the mark at 1:00 into the last minute)
 tray_service='' tray_path=''
@@ -318,6 +302,35 @@ tray_words() {
     wait_until 5 tray_stopped || fail "STOP did not stop the countdown ($(tip))"
 }
 xs_check "the tray's words" tray_words
+
+# ---- the desktop's standard error while counting: nothing once a tick. The
+# stretch is twenty ticks of 1:05 with no window coming or going: the desktop
+# logs for windows mapped and activated (its media monitor, its pager), and a
+# loaded machine makes the steps above retry more of those.
+quiet_ticks=20
+ticks_on() { local left; left=$(kp_left "$main") && [ "$left" -le $((quiet_left - quiet_ticks)) ]; }
+quiet_desktop() {
+    local from since seconds segment=$XS_TMP/counting.log lines shapes repeated
+    kp_close_to_main || fail "before counting: $XS_FOCUS_WHY"
+    xs_keys alt+p # the focus on REPEAT (on or off, 1:05 does not run out here)
+    kp_type_presets 1m=1 1s=5
+    xs_keys alt+r alt+s # RESET loads 1:05, START
+    wait_until 10 first_tick || fail "the countdown of 1:05 did not start ($(kp_left "$main") s)"
+    from=$(wc -l <"$XS_WM_LOG") since=$SECONDS quiet_left=$(kp_left "$main")
+    wait_until $((quiet_ticks * 2)) ticks_on || fail "$quiet_ticks ticks from $quiet_left s did not come ($(kp_left "$main") s)"
+    seconds=$((SECONDS - since))
+    tail -n +"$((from + 1))" "$XS_WM_LOG" >"$segment"
+    xs_keys alt+s # STOP
+    lines=$(wc -l <"$segment")
+    # Numbers (times, ids, counts) aside, the same line at half the ticks or more.
+    shapes=$(sed -E 's/0x[0-9a-fA-F]+/N/g; s/[0-9]+/N/g; /^[[:space:]]*$/d' "$segment" | sort | uniq -c | sort -rn)
+    repeated=$(awk -v limit=$((quiet_ticks / 2)) '$1 >= limit' <<<"$shapes")
+    echo "the desktop's standard error over $quiet_ticks ticks: $lines lines in $seconds s"
+    [ "$lines" -eq 0 ] || head -n 12 <<<"$shapes" | sed 's/^/    /'
+    [ -z "$repeated" ] || fail "the desktop logs these once a tick or so: $(head -n 3 <<<"$repeated" | tr -s ' \n' ' ;')"
+    echo "ok: no line repeated once a tick"
+}
+xs_check "the desktop's log while counting" quiet_desktop
 
 # ---- the tray item's menu: 表示 brings the main window up, 終了 ends the program
 main_iconic() { [ "$(xs_wm_state "$main")" = Iconic ]; }

@@ -23,7 +23,15 @@ xs_keys space # REPEAT on
 kp_start_preset1 5
 # The notice's X window: a close from the window system ends Qt's native
 # window, and the next showing makes a new one.
-find_notice() { notice=$(xs_find_window 30 '^Kachirin$') || { kp_show_log; fail "$1: no notice came"; }; }
+kachirin_windows() {
+    xdotool search --name '^Kachirin$' 2>/dev/null | while read -r w; do
+        printf '%s %s; ' "$w" "$(xwininfo -id "$w" 2>/dev/null | sed -n 's/.*Map State: //p')"
+    done
+}
+find_notice() {
+    notice=$(xs_find_window 30 '^Kachirin$') ||
+        { kp_show_log; fail "$1: no notice came (windows named Kachirin: $(kachirin_windows))"; }
+}
 find_notice "the first expiry"
 
 ok_centre() {
@@ -88,7 +96,8 @@ by_sent_return() { xdotool key --window "$notice" Return; }
 notice_gone() { ! xwininfo -id "$notice" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 ways=(click space return wm_close accessibility sent_return)
 for way in "${ways[@]}"; do
-    wait_until 30 xs_is_mapped "$notice" || fail "before '$way': the notice is not on the screen"
+    # Found again: a window the close ended may have been made anew since.
+    find_notice "before '$way'"
     sleep 0.5 # seen, as a user would see it before closing it
     "by_$way"
     wait_until 10 notice_gone || fail "'$way' did not close the notice"
