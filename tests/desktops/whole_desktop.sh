@@ -257,6 +257,15 @@ first_tick() {
     local left
     left=$(kp_left "$main") && [ "$left" -le 64 ] && [ "$left" -ge 60 ]
 }
+# start_1_05: 設定① at 1:05, RESET and START, back at its first tick. (Alt+P
+# puts the focus on REPEAT and turns it over: on or off, 1:05 does not run
+# out before the checks are done.)
+start_1_05() {
+    xs_keys alt+p
+    kp_type_presets 1m=1 1s=5
+    xs_keys alt+r alt+s
+    wait_until 10 first_tick || fail "the countdown of 1:05 did not start ($(kp_left "$main") s)"
+}
 at_mark() { [[ $(tip) == *" 残り 1分 ("* ]]; }
 last_minute() { [[ $(tip) == *" 残り 1分未満 ("* ]]; }
 tray_words() {
@@ -279,10 +288,7 @@ tray_words() {
     echo "ok: the tray's words once stopped: '$words'"
 
     sni_watch_tips "$tips"
-    xs_keys alt+p # REPEAT off, the focus on it
-    kp_type_presets 1m=1 1s=5
-    xs_keys alt+r alt+s # RESET loads 1:05, START
-    wait_until 10 first_tick || fail "the countdown of 1:05 did not start ($(kp_left "$main") s)"
+    start_1_05
     read -r left words <<<"$(tip_at)"
     tray_words_counting "$words" ① "$left" || fail "the tray's words read '$words' with $left s left"
     # One for RESET (the stopped words show the display), one for START.
@@ -308,16 +314,14 @@ xs_check "the tray's words" tray_words
 # logs for windows mapped and activated (its media monitor, its pager), and a
 # loaded machine makes the steps above retry more of those.
 quiet_ticks=20
-ticks_on() { local left; left=$(kp_left "$main") && [ "$left" -le $((quiet_left - quiet_ticks)) ]; }
+# ticks_from LEFT: quiet_ticks ticks counted since LEFT seconds were left.
+ticks_from() { local left; left=$(kp_left "$main") && [ "$left" -le $(($1 - quiet_ticks)) ]; }
 quiet_desktop() {
-    local from since seconds segment=$XS_TMP/counting.log lines shapes repeated
+    local from since start seconds segment=$XS_TMP/counting.log lines shapes repeated
     kp_close_to_main || fail "before counting: $XS_FOCUS_WHY"
-    xs_keys alt+p # the focus on REPEAT (on or off, 1:05 does not run out here)
-    kp_type_presets 1m=1 1s=5
-    xs_keys alt+r alt+s # RESET loads 1:05, START
-    wait_until 10 first_tick || fail "the countdown of 1:05 did not start ($(kp_left "$main") s)"
-    from=$(wc -l <"$XS_WM_LOG") since=$SECONDS quiet_left=$(kp_left "$main")
-    wait_until $((quiet_ticks * 2)) ticks_on || fail "$quiet_ticks ticks from $quiet_left s did not come ($(kp_left "$main") s)"
+    start_1_05
+    from=$(wc -l <"$XS_WM_LOG") since=$SECONDS start=$(kp_left "$main")
+    wait_until $((quiet_ticks * 2)) ticks_from "$start" || fail "$quiet_ticks ticks from $start s did not come ($(kp_left "$main") s)"
     seconds=$((SECONDS - since))
     tail -n +"$((from + 1))" "$XS_WM_LOG" >"$segment"
     xs_keys alt+s # STOP

@@ -206,11 +206,7 @@ wl_start() {
         dbus-update-activation-environment --all || fail "dbus-update-activation-environment failed"
         # The session's sound server, as a Plasma 6 session has it: without
         # one, the shell's media monitor logs its failure every few seconds.
-        mkdir -p "$XS_TMP/desktop-sound"
-        "$XS_HARNESS/sound_server" "$XS_TMP/desktop-sound" >>"$XS_TMP/desktop-sound/sound_server.log" 2>&1 &
-        xs_track_tree $!
-        wait_until 90 test -s "$XS_TMP/desktop-sound/ready" ||
-            { tail -n 20 "$XS_TMP/desktop-sound/sound_server.log" >&2; fail "the session's sound server did not start"; }
+        ss_server_run "$XS_TMP/desktop-sound" "the session's sound server"
         kded6 >>"$XS_WM_LOG" 2>&1 &
         xs_track $!
         desk_plasma_shell

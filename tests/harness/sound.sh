@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # A private PipeWire session (started by sound_server, as harness.py's is),
 # heard through parec:
-#   ss_start, ss_server_down, ss_server_up, ss_sink
+#   ss_start, ss_server_down, ss_server_up, ss_server_run, ss_sink
 #   ss_mark, ss_heard           what was heard since a mark
 #   ss_streams_of PID, ss_has_stream, ss_no_stream, ss_watch_streams, ss_switches
 # Part of harness.sh, which sources it.
@@ -38,13 +38,24 @@ ss_start() {
 # machine has no sound card).
 ss_sink() { pactl get-default-sink 2>/dev/null | grep -v '^@'; }
 
+# ss_server_run FOLDER WHAT: sound_server in $XDG_RUNTIME_DIR, its logs in
+# FOLDER, back once it has its sink (SS_RUN_PID its process); else its log,
+# and the test fails with "WHAT did not start".
+SS_RUN_PID=
+ss_server_run() {
+    local folder=$1
+    mkdir -p "$folder"
+    rm -f "$folder/ready"
+    "$XS_HARNESS/sound_server" "$folder" >>"$folder/sound_server.log" 2>&1 &
+    SS_RUN_PID=$!
+    xs_track_tree "$SS_RUN_PID"
+    wait_until 90 ss_server_settled "$folder" "$SS_RUN_PID" || true
+    [ -s "$folder/ready" ] || { cat "$folder/sound_server.log" >&2; fail "$2 did not start"; }
+}
+
 ss_server_up() {
-    rm -f "$SS_DIR/ready"
-    "$XS_HARNESS/sound_server" "$SS_DIR" >>"$SS_DIR/sound_server.log" 2>&1 &
-    SS_SERVER_PID=$!
-    xs_track_tree "$SS_SERVER_PID"
-    wait_until 90 ss_server_settled || true
-    [ -s "$SS_DIR/ready" ] || { cat "$SS_DIR/sound_server.log" >&2; fail "the sound server did not start"; }
+    ss_server_run "$SS_DIR" "the sound server"
+    SS_SERVER_PID=$SS_RUN_PID
     SS_RECORDING=$SS_DIR/heard.$RANDOM.raw
     SS_MARK=0
     parec -d "$(ss_sink).monitor" --raw --format=s16le --rate=48000 --channels=1 --latency-msec=20 \
@@ -57,8 +68,8 @@ ss_server_up() {
 # ss_recording: true once parec's stream stands on the server.
 ss_recording() { pactl list short source-outputs 2>/dev/null | grep -q .; }
 
-# ss_server_settled: the sound server has its sink, or has ended.
-ss_server_settled() { [ -s "$SS_DIR/ready" ] || ended "$SS_SERVER_PID"; }
+# ss_server_settled FOLDER PID: the sound server has its sink, or has ended.
+ss_server_settled() { [ -s "$1/ready" ] || ended "$2"; }
 
 ss_server_down() {
     stop_pid "$SS_RECORD_PID"
