@@ -146,6 +146,43 @@ void prepareForMapping(const X11Window& x)
                             32, 1, xcb_get_property_value(desktop.get()));
 }
 
+// Where the window's client area stands on the X server, in Qt's
+// coordinates (the server's pixels over the window's scale).
+std::optional<QPoint> placeOnServer(const QWidget& widget, const X11Window& x)
+{
+    const auto cookie = xcb_translate_coordinates(x.connection, x.window, x.root, 0, 0);
+    const ReplyPtr<xcb_translate_coordinates_reply_t> reply(
+        xcb_translate_coordinates_reply(x.connection, cookie, nullptr));
+    const QWindow* native = widget.windowHandle();
+    if (reply == nullptr || native == nullptr)
+        return std::nullopt;
+    const qreal scale = native->devicePixelRatio();
+    return QPoint(qRound(reply->dst_x / scale), qRound(reply->dst_y / scale));
+}
+
+// Mapped, in a frame that is mapped too: on the screen.
+bool viewable(const X11Window& x)
+{
+    const auto cookie = xcb_get_window_attributes(x.connection, x.window);
+    const ReplyPtr<xcb_get_window_attributes_reply_t> reply(
+        xcb_get_window_attributes_reply(x.connection, cookie, nullptr));
+    return reply != nullptr && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+// Puts the unmapped window at place (Qt's coordinates) on the server, once no
+// window manager's frame holds it any more.
+void moveOnServer(const QWidget& widget, const X11Window& x, QPoint place)
+{
+    const ReplyPtr<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(x.connection, xcb_query_tree(x.connection, x.window), nullptr));
+    if (tree == nullptr || tree->parent != x.root)
+        return;
+    const qreal scale = widget.windowHandle() != nullptr ? widget.windowHandle()->devicePixelRatio() : 1.0;
+    const std::array<std::uint32_t, 2> values{static_cast<std::uint32_t>(qRound(place.x() * scale)),
+                                              static_cast<std::uint32_t>(qRound(place.y() * scale))};
+    xcb_configure_window(x.connection, x.window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values.data());
+}
+
 // For a window already mapped: to this workspace, out of the task bar and
 // above, then out of the minimised state.
 void bringBack(const X11Window& x)
@@ -185,18 +222,53 @@ bool NoticePlacement::eventFilter(QObject* watched, QEvent* event)
     if (watched != parent())
         return QObject::eventFilter(watched, event);
     auto* window = static_cast<QWidget*>(watched);
+    // A spontaneous hide or show is the window manager's doing (a window it
+    // takes on is minimised and restored on the way, mutter's while it puts
+    // the window in a new frame at 0,0), not a showing of the program's: the
+    // place then is no place the user saw it at.
+    if (event->spontaneous())
+        return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::Hide) {
-        // Taken before the window manager lets go of the window: some (mutter)
-        // then move it to where its frame was, which Qt would map it at next.
-        shownAt_ = window->geometry().topLeft();
+        // Hidden without keepPlace(): Qt's idea of the place is all there is.
+        if (!kept_)
+            shownAt_ = window->geometry().topLeft();
+        kept_ = false;
     } else if (event->type() == QEvent::Show) {
         // The show event comes after the native window is made and before it is mapped.
         if (shownAt_.has_value() && window->geometry().topLeft() != *shownAt_)
             window->setGeometry(QRect(*shownAt_, window->size()));
-        if (const auto x = x11WindowOf(*window))
+        if (const auto x = x11WindowOf(*window)) {
+            // Qt moves the window only when its own idea of the place differs;
+            // the server's may differ too (a window manager that let go of it
+            // moved it), and it is mapped where the server has it.
+            if (shownAt_.has_value() && placeOnServer(*window, *x) != shownAt_)
+                moveOnServer(*window, *x, *shownAt_);
             prepareForMapping(*x);
+        }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void NoticePlacement::keepPlace()
+{
+    const auto& window = static_cast<const QWidget&>(*parent());
+    if (!window.isVisible())
+        return;
+    kept_ = true;
+    const auto x = x11WindowOf(window);
+    if (!x.has_value()) {
+        shownAt_ = window.geometry().topLeft();
+        return;
+    }
+    // Not yet on the screen (a window manager still taking it on): the place
+    // it was last seen at stands.
+    if (!viewable(*x)) {
+        if (!shownAt_.has_value())
+            shownAt_ = window.geometry().topLeft();
+        return;
+    }
+    if (const auto place = placeOnServer(window, *x))
+        shownAt_ = place;
 }
 
 void NoticePlacement::present(QWidget& window, QWidget* mainWindow)

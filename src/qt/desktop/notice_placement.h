@@ -29,12 +29,23 @@ public:
     // with the user's program and mainWindow asks for the user's attention.
     static void present(QWidget& window, QWidget* mainWindow = nullptr);
 
+    // Keeps where the window stands on the screen now, for its next showing:
+    // called just before it is hidden. What the program was last told of its
+    // place may be stale or wrong (a window manager's report sent before the
+    // window found its place, a move not heard of yet), and once a window
+    // manager lets go of a hidden window it may move it (mutter puts it where
+    // its frame was), so the place is asked of the X server while the window
+    // is still on the screen.
+    void keepPlace();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Where the window's client area was when it was last hidden.
     std::optional<QPoint> shownAt_;
+    // keepPlace() was called since the window was last shown.
+    bool kept_ = false;
 };
 
 } // namespace kachirin::desktop

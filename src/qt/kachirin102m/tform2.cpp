@@ -18,6 +18,7 @@ TForm2::TForm2(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       Label1(new QLabel(QString::fromUtf8(countdown::kTimeUp), this)),
       Button1(new QPushButton(QString::fromUtf8(countdown::kOk), this)),
+      placement_(new desktop::NoticePlacement(*this)),
       announcement_(new accessibility::Announcement(*this, Label1->text()))
 {
     setObjectName(QStringLiteral("Form2"));
@@ -34,8 +35,6 @@ TForm2::TForm2(QWidget* parent)
     widgets::centreAtFirstShowing(*this);
     // Closing the notice never ends the program, whatever else is open.
     setAttribute(Qt::WA_QuitOnClose, false);
-    // A notice: no task-bar entry of its own, no minimise, maximise or resize.
-    new desktop::NoticePlacement(*this);
 
     Label1->move(32, 16);
     Label1->adjustSize();
@@ -84,6 +83,8 @@ void TForm2::setVisible(bool visible)
     const bool wasVisible = isVisible();
     if (visible && !wasVisible)
         returnPressed_ = false;
+    if (!visible && wasVisible)
+        placement_->keepPlace();
     QWidget::setVisible(visible);
     if (!visible || !QAccessible::isActive())
         return;

@@ -9,6 +9,10 @@ namespace kachirin::accessibility {
 class Announcement;
 }
 
+namespace kachirin::desktop {
+class NoticePlacement;
+}
+
 namespace kachirin::kachirin102m {
 
 // The notice that comes up at each expiry. A plain window rather than a
@@ -40,6 +44,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A notice: above, on the user's workspace, with no task-bar entry of its
+    // own, no minimise, maximise or resize, and where it was last.
+    desktop::NoticePlacement* const placement_;
     // Its words for screen readers at a showing that does not make it the focus.
     accessibility::Announcement* const announcement_;
     // A Return or Enter went down on OK since the notice came.
