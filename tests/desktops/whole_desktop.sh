@@ -192,10 +192,16 @@ typing_across_expiry() {
         "the main window urgent ($(xs_urgency "$main"))"
 }
 
+not_urgent() { ! xs_urgent "$main"; }
 # The user was in the program last (its call for attention, if any, is over),
 # closed the notice, and went to the reader.
+# The program ends its call for attention once it has seen the user back in
+# it, which a loaded machine delays past the focus itself: waited for before
+# the user moves on.
 to_reader() {
     kp_close_to_main || return 1
+    wait_until 10 not_urgent ||
+        { XS_FOCUS_WHY="the main window still asks for attention, active ($(xs_urgency "$main"))"; return 1; }
     xs_try_activate "$reader" || { XS_FOCUS_WHY="the key reader: $XS_FOCUS_WHY"; return 1; }
 }
 closed_reader_focused() { xs_is_unmapped "$notice" && xs_focused_is "$reader"; }
@@ -208,7 +214,6 @@ typing_notice_closed() {
 xs_check "keys kept, the notice closed before" typing_notice_closed
 
 # The user comes back to the program: the call for attention ends.
-not_urgent() { ! xs_urgent "$main"; }
 attention_ends() {
     xs_activate "$main" "the main window"
     wait_until 10 not_urgent ||
