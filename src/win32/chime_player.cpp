@@ -70,8 +70,16 @@ std::vector<std::uint8_t> readSmallFile(const std::filesystem::path& path)
 
 } // namespace
 
+ChimePlayer::ChimePlayer()
+    : worker_(std::make_unique<chime::ChimeWorker>(
+          readSmallFile, [this](const std::shared_ptr<const chime::AudioClip>& clip) { sound(clip); }))
+{
+}
+
 ChimePlayer::~ChimePlayer()
 {
+    // No hand-over after this, so the bytes stay until the sound is stopped.
+    worker_.reset();
     if (!playing_.empty())
         PlaySoundW(nullptr, nullptr, 0);
 }
@@ -109,12 +117,25 @@ chime::AudioClip ChimePlayer::clipFor(const std::string& fileName)
 
 void ChimePlayer::play(const std::string& fileName)
 {
-    std::vector<std::uint8_t> next = wavBytes(clipFor(fileName));
-    // The sound routine reads the memory while it plays: the one playing is
-    // stopped before its bytes go.
-    if (!playing_.empty())
-        PlaySoundW(nullptr, nullptr, 0);
-    playing_ = std::move(next);
+    worker_->request([name = widen(fileName)] { return chime::firstExisting(chime::chimeCandidates(folders(), name)); });
+}
+
+void ChimePlayer::waitIdle()
+{
+    worker_->waitIdle();
+}
+
+void ChimePlayer::sound(const std::shared_ptr<const chime::AudioClip>& clip)
+{
+    if (clip != converted_) {
+        std::vector<std::uint8_t> next = wavBytes(*clip);
+        // The sound routine reads the memory while it plays: the one playing
+        // is stopped before its bytes go.
+        if (!playing_.empty())
+            PlaySoundW(nullptr, nullptr, 0);
+        playing_ = std::move(next);
+        converted_ = clip;
+    }
     PlaySoundW(reinterpret_cast<LPCWSTR>(playing_.data()), nullptr, SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
 }
 

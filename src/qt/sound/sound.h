@@ -1,6 +1,8 @@
 #pragma once
 
 #include "chime/audio_clip.h"
+#include "chime/chime_candidates.h"
+#include "chime/chime_worker.h"
 
 #include <QObject>
 #include <QString>
@@ -17,7 +19,8 @@ struct ChimeModule;
 // loaded before. The device is opened for each chime, on the module's own
 // thread, and let go once it has played out; a new play starts the chime
 // again from the beginning. Whatever fails (the module, the audio system,
-// the device) is tried again at the next play.
+// the device) is tried again at the next play. The file is found, read and
+// decoded off the user-interface thread, and only again once it has changed.
 class Sound : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Sound)
@@ -34,6 +37,8 @@ public:
     // Returns at once. A file that cannot be played gives the built-in chime;
     // without any audio device nothing is heard.
     void play(const QString& fileName);
+    // Returns once every play so far has reached the module.
+    void waitIdle();
 
     // True from a play until its chime has played out.
     [[nodiscard]] bool holdsDevice() const;
@@ -46,6 +51,8 @@ public:
     // then in the data folders (the user's before the system's). A name with
     // a folder is taken as it stands. Empty when no such file exists.
     [[nodiscard]] static QString locate(const QString& fileName);
+    // The folders a bare name is looked for in.
+    [[nodiscard]] static chime::ChimeFolders folders();
 
     // What play() plays for that name: the file's sound, or the built-in chime.
     [[nodiscard]] static chime::AudioClip clipFor(const QString& fileName);
@@ -56,11 +63,14 @@ public:
 
 private:
     bool loadModule();
+    // On the worker's thread.
+    void hand(const std::shared_ptr<const chime::AudioClip>& clip);
 
     QString modulePath_;
     std::unique_ptr<QLibrary> library_;
     const ChimeModule* module_ = nullptr;
     bool keepsDevice_ = false;
+    std::unique_ptr<chime::ChimeWorker> worker_;
 };
 
 } // namespace kachirin::sound
