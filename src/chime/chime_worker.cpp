@@ -4,8 +4,7 @@ namespace kachirin::chime {
 
 ChimeWorker::ChimeWorker(ClipCache::Read read, Deliver deliver)
     : cache_(std::move(read)), deliver_(std::move(deliver))
-{
-}
+{}
 
 ChimeWorker::~ChimeWorker()
 {

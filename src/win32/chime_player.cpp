@@ -73,8 +73,7 @@ std::vector<std::uint8_t> readSmallFile(const std::filesystem::path& path)
 ChimePlayer::ChimePlayer()
     : worker_(std::make_unique<chime::ChimeWorker>(
           readSmallFile, [this](const std::shared_ptr<const chime::AudioClip>& clip) { sound(clip); }))
-{
-}
+{}
 
 ChimePlayer::~ChimePlayer()
 {
@@ -117,7 +116,8 @@ chime::AudioClip ChimePlayer::clipFor(const std::string& fileName)
 
 void ChimePlayer::play(const std::string& fileName)
 {
-    worker_->request([name = widen(fileName)] { return chime::firstExisting(chime::chimeCandidates(folders(), name)); });
+    worker_->request(
+        [name = widen(fileName)] { return chime::firstExisting(chime::chimeCandidates(folders(), name)); });
 }
 
 void ChimePlayer::waitIdle()

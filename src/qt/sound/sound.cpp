@@ -66,8 +66,7 @@ Sound::Sound(QString modulePath, QObject* parent)
       worker_(std::make_unique<chime::ChimeWorker>(
           [](const std::filesystem::path& path) { return readSmallFile(QFile::decodeName(path.c_str())); },
           [this](const std::shared_ptr<const chime::AudioClip>& clip) { hand(clip); }))
-{
-}
+{}
 
 Sound::~Sound()
 {

@@ -23,8 +23,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     windowClass.lpszClassName = L"KachirinTForm1";
     if (RegisterClassW(&windowClass) == 0)
         return 1;
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Kachirin that does not close", WS_OVERLAPPEDWINDOW,
-                                  0, 0, 320, 120, nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Kachirin that does not close",
+                                  WS_OVERLAPPEDWINDOW, 0, 0, 320, 120, nullptr, nullptr, instance, nullptr);
     if (window == nullptr)
         return 1;
     ShowWindow(window, SW_SHOWNORMAL);
