@@ -59,11 +59,28 @@ echo "ok: the installed program started and ended with 0"
 # it and puts the new one in its place.
 cat "$folder/kachirin.exe" <(printf 'an older build') >"$XS_TMP/older.exe"
 cp "$XS_TMP/older.exe" "$folder/kachirin.exe"
+# A copy run from another folder is not the installer's to close.
 kw_start "$folder/kachirin.exe" "$reader"
+mkdir -p "$XS_TMP/elsewhere"
+unzip -p "$zip" kachirin.exe >"$XS_TMP/elsewhere/kachirin.exe"
+wine_start "$XS_TMP/elsewhere.log" "$XS_TMP/elsewhere/kachirin.exe"
+elsewhere=$WINE_PID
+main_of() {
+    local w
+    for w in $(xdotool search --name 'Kachirin Ver\.' 2>/dev/null); do
+        [ "$(xprop -id "$w" _NET_WM_PID 2>/dev/null | sed -n 's/.* = //p')" = "$1" ] &&
+            xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id' && xs_is_mapped "$w" && { echo "$w"; return 0; }
+    done
+    return 1
+}
+wait_until 60 main_of "$elsewhere" >/dev/null || fail "the copy from another folder did not come up"
 "$WINELOADER" "$setup" /S </dev/null >"$XS_TMP/setup.log" 2>&1 || { cat "$XS_TMP/setup.log" >&2; fail "the installer over a running copy failed"; }
 kw_ended_with 0
 cmp -s "$folder/kachirin.exe" <(unzip -p "$zip" kachirin.exe) || fail "the older program is still in place after the installer"
-echo "ok: the installer closed the running older copy (exit code 0) and replaced it"
+kill -0 "$elsewhere" 2>/dev/null || fail "the installer ended the copy run from another folder"
+xs_close_request "$(main_of "$elsewhere")"
+wait_until 30 ended "$elsewhere" || fail "the copy from another folder did not end"
+echo "ok: the installer closed the running older copy (exit code 0) and replaced it, and left a copy from another folder alone"
 
 # A Kachirin that does not close: both stop with 2 and change nothing.
 location=$(sed -n 's/^ *InstallLocation  *REG_SZ  *//p' <<<"$entry")
