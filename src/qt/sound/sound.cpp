@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QMetaObject>
 #include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
@@ -65,7 +66,15 @@ Sound::Sound(QString modulePath, QObject* parent)
     : QObject(parent), modulePath_(std::move(modulePath)),
       worker_(std::make_unique<chime::ChimeWorker>(
           [](const std::filesystem::path& path) { return readSmallFile(QFile::decodeName(path.c_str())); },
-          [this](const std::shared_ptr<const chime::AudioClip>& clip) { hand(clip); }))
+          [this](const std::shared_ptr<const chime::AudioClip>& clip) {
+              // The module sets the sound server's variables at its first
+              // play, which must not race the program's own reads of them.
+              ++handing_;
+              QMetaObject::invokeMethod(this, [this, clip] {
+                  hand(clip);
+                  --handing_;
+              });
+          }))
 {}
 
 Sound::~Sound()
@@ -134,11 +143,6 @@ void Sound::play(const QString& fileName)
     });
 }
 
-void Sound::waitIdle()
-{
-    worker_->waitIdle();
-}
-
 void Sound::hand(const std::shared_ptr<const chime::AudioClip>& clip)
 {
     // The file's sound, and the built-in chime should no device open for it.
@@ -151,7 +155,7 @@ void Sound::hand(const std::shared_ptr<const chime::AudioClip>& clip)
 
 bool Sound::holdsDevice() const
 {
-    return worker_->busy() || (module_ != nullptr && module_->busy());
+    return worker_->busy() || handing_ > 0 || (module_ != nullptr && module_->busy());
 }
 
 void Sound::setKeepsDevice(bool keeps)

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 class QLibrary;
@@ -37,8 +38,6 @@ public:
     // Returns at once. A file that cannot be played gives the built-in chime;
     // without any audio device nothing is heard.
     void play(const QString& fileName);
-    // Returns once every play so far has reached the module.
-    void waitIdle();
 
     // True from a play until its chime has played out.
     [[nodiscard]] bool holdsDevice() const;
@@ -63,13 +62,14 @@ public:
 
 private:
     bool loadModule();
-    // On the worker's thread.
+    // On this object's thread: the module is driven from there alone.
     void hand(const std::shared_ptr<const chime::AudioClip>& clip);
 
     QString modulePath_;
     std::unique_ptr<QLibrary> library_;
     const ChimeModule* module_ = nullptr;
     bool keepsDevice_ = false;
+    std::atomic<int> handing_{0}; // clips decoded, not yet given to the module
     std::unique_ptr<chime::ChimeWorker> worker_;
 };
 
