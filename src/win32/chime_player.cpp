@@ -1,6 +1,5 @@
 #include "chime_player.h"
 
-#include "chime/built_in_chime.h"
 #include "chime/wav_clip.h"
 #include "wav_bytes.h"
 #include "wide.h"
@@ -8,7 +7,6 @@
 #include <windows.h>
 
 #include <mmsystem.h>
-#include <optional>
 #include <system_error>
 
 namespace kachirin::win32 {
@@ -91,27 +89,6 @@ chime::ChimeFolders ChimePlayer::folders()
         current.clear();
     // Windows names are matched without regard to case: %APPDATA%\kachirin is %APPDATA%\Kachirin.
     return {current, programFolder(), {userDataFolder()}};
-}
-
-std::filesystem::path ChimePlayer::locate(const std::string& fileName)
-{
-    for (const std::filesystem::path& candidate : chime::chimeCandidates(folders(), widen(fileName))) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error))
-            return candidate;
-    }
-    return {};
-}
-
-chime::AudioClip ChimePlayer::clipFor(const std::string& fileName)
-{
-    const std::filesystem::path path = locate(fileName);
-    if (!path.empty()) {
-        const std::vector<std::uint8_t> bytes = readSmallFile(path);
-        if (std::optional<chime::AudioClip> clip = chime::decodeWav(bytes))
-            return *std::move(clip);
-    }
-    return chime::defaultChime();
 }
 
 void ChimePlayer::play(const std::string& fileName)

@@ -35,10 +35,6 @@ public:
     // The folders a bare name is looked for in: the working folder, the
     // program's, then %APPDATA% (its Kachirin subfolder).
     [[nodiscard]] static chime::ChimeFolders folders();
-    // The first existing file of that name in them; empty when there is none.
-    [[nodiscard]] static std::filesystem::path locate(const std::string& fileName);
-    // What play() plays for that name.
-    [[nodiscard]] static chime::AudioClip clipFor(const std::string& fileName);
 
 private:
     // On the worker's thread.
