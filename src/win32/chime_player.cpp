@@ -1,6 +1,5 @@
 #include "chime_player.h"
 
-#include "chime/built_in_chime.h"
 #include "chime/wav_clip.h"
 #include "wav_bytes.h"
 #include "wide.h"
@@ -8,7 +7,6 @@
 #include <windows.h>
 
 #include <mmsystem.h>
-#include <optional>
 #include <system_error>
 
 namespace kachirin::win32 {
@@ -70,8 +68,15 @@ std::vector<std::uint8_t> readSmallFile(const std::filesystem::path& path)
 
 } // namespace
 
+ChimePlayer::ChimePlayer()
+    : worker_(std::make_unique<chime::ChimeWorker>(
+          readSmallFile, [this](const std::shared_ptr<const chime::AudioClip>& clip) { sound(clip); }))
+{}
+
 ChimePlayer::~ChimePlayer()
 {
+    // No hand-over after this, so the bytes stay until the sound is stopped.
+    worker_.reset();
     if (!playing_.empty())
         PlaySoundW(nullptr, nullptr, 0);
 }
@@ -86,35 +91,28 @@ chime::ChimeFolders ChimePlayer::folders()
     return {current, programFolder(), {userDataFolder()}};
 }
 
-std::filesystem::path ChimePlayer::locate(const std::string& fileName)
-{
-    for (const std::filesystem::path& candidate : chime::chimeCandidates(folders(), widen(fileName))) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error))
-            return candidate;
-    }
-    return {};
-}
-
-chime::AudioClip ChimePlayer::clipFor(const std::string& fileName)
-{
-    const std::filesystem::path path = locate(fileName);
-    if (!path.empty()) {
-        const std::vector<std::uint8_t> bytes = readSmallFile(path);
-        if (std::optional<chime::AudioClip> clip = chime::decodeWav(bytes))
-            return *std::move(clip);
-    }
-    return chime::defaultChime();
-}
-
 void ChimePlayer::play(const std::string& fileName)
 {
-    std::vector<std::uint8_t> next = wavBytes(clipFor(fileName));
-    // The sound routine reads the memory while it plays: the one playing is
-    // stopped before its bytes go.
-    if (!playing_.empty())
-        PlaySoundW(nullptr, nullptr, 0);
-    playing_ = std::move(next);
+    worker_->request(
+        [name = widen(fileName)] { return chime::firstExisting(chime::chimeCandidates(folders(), name)); });
+}
+
+void ChimePlayer::waitIdle()
+{
+    worker_->waitIdle();
+}
+
+void ChimePlayer::sound(const std::shared_ptr<const chime::AudioClip>& clip)
+{
+    if (clip != converted_) {
+        std::vector<std::uint8_t> next = wavBytes(*clip);
+        // The sound routine reads the memory while it plays: the one playing
+        // is stopped before its bytes go.
+        if (!playing_.empty())
+            PlaySoundW(nullptr, nullptr, 0);
+        playing_ = std::move(next);
+        converted_ = clip;
+    }
     PlaySoundW(reinterpret_cast<LPCWSTR>(playing_.data()), nullptr, SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
 }
 

@@ -2,6 +2,7 @@
 
 #include "chime/built_in_chime.h"
 #include "chime/chime_candidates.h"
+#include "chime/clip_cache.h"
 #include "chime/wav_clip.h"
 #include "chime_module.h"
 
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QMetaObject>
 #include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
@@ -60,10 +62,25 @@ std::vector<std::uint8_t> readSmallFile(const QString& path)
 
 Sound::Sound(QObject* parent) : Sound(QString(), parent) {}
 
-Sound::Sound(QString modulePath, QObject* parent) : QObject(parent), modulePath_(std::move(modulePath)) {}
+Sound::Sound(QString modulePath, QObject* parent)
+    : QObject(parent), modulePath_(std::move(modulePath)),
+      worker_(std::make_unique<chime::ChimeWorker>(
+          [](const std::filesystem::path& path) { return readSmallFile(QFile::decodeName(path.c_str())); },
+          [this](const std::shared_ptr<const chime::AudioClip>& clip) {
+              // The module sets the sound server's variables at its first
+              // play, which must not race the program's own reads of them.
+              ++handing_;
+              QMetaObject::invokeMethod(this, [this, clip] {
+                  hand(clip);
+                  --handing_;
+              });
+          }))
+{}
 
 Sound::~Sound()
 {
+    // Nothing is handed to the module after this.
+    worker_.reset();
     if (module_ != nullptr)
         module_->release();
 }
@@ -81,7 +98,7 @@ QString Sound::moduleFile()
     }
     return {};
 }
-QString Sound::locate(const QString& fileName)
+chime::ChimeFolders Sound::folders()
 {
     chime::ChimeFolders folders;
     folders.current = QFile::encodeName(QDir::currentPath()).toStdString();
@@ -89,8 +106,13 @@ QString Sound::locate(const QString& fileName)
         folders.program = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
     for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         folders.data.emplace_back(QFile::encodeName(folder).toStdString());
+    return folders;
+}
+
+QString Sound::locate(const QString& fileName)
+{
     for (const std::filesystem::path& path :
-         chime::chimeCandidates(folders, QFile::encodeName(fileName).toStdString())) {
+         chime::chimeCandidates(folders(), QFile::encodeName(fileName).toStdString())) {
         if (QString found = existingFile(QFile::decodeName(path.c_str())); !found.isEmpty())
             return found;
     }
@@ -114,18 +136,26 @@ void Sound::play(const QString& fileName)
     // ever; the next play looks for it again.
     if (!loadModule())
         return;
+    // The folders are named here, where the application is; the disk is
+    // touched only on the worker's thread.
+    worker_->request([folders = folders(), name = std::string(QFile::encodeName(fileName).toStdString())] {
+        return chime::firstExisting(chime::chimeCandidates(folders, name));
+    });
+}
+
+void Sound::hand(const std::shared_ptr<const chime::AudioClip>& clip)
+{
     // The file's sound, and the built-in chime should no device open for it.
-    const chime::AudioClip clip = clipFor(fileName);
-    const chime::AudioClip fallback = chime::defaultChime();
+    const std::shared_ptr<const chime::AudioClip> fallback = chime::builtInClip();
     const ChimeClip clips[] = {
-        {clip.samples.data(), clip.samples.size(), clip.sampleRate, clip.channels},
-        {fallback.samples.data(), fallback.samples.size(), fallback.sampleRate, fallback.channels}};
+        {clip->samples.data(), clip->samples.size(), clip->sampleRate, clip->channels},
+        {fallback->samples.data(), fallback->samples.size(), fallback->sampleRate, fallback->channels}};
     module_->play(clips, clip == fallback ? 1 : 2);
 }
 
 bool Sound::holdsDevice() const
 {
-    return module_ != nullptr && module_->busy();
+    return worker_->busy() || handing_ > 0 || (module_ != nullptr && module_->busy());
 }
 
 void Sound::setKeepsDevice(bool keeps)

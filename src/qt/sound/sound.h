@@ -1,9 +1,12 @@
 #pragma once
 
 #include "chime/audio_clip.h"
+#include "chime/chime_candidates.h"
+#include "chime/chime_worker.h"
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 class QLibrary;
@@ -17,7 +20,8 @@ struct ChimeModule;
 // loaded before. The device is opened for each chime, on the module's own
 // thread, and let go once it has played out; a new play starts the chime
 // again from the beginning. Whatever fails (the module, the audio system,
-// the device) is tried again at the next play.
+// the device) is tried again at the next play. The file is found, read and
+// decoded off the user-interface thread, and only again once it has changed.
 class Sound : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Sound)
@@ -46,6 +50,8 @@ public:
     // then in the data folders (the user's before the system's). A name with
     // a folder is taken as it stands. Empty when no such file exists.
     [[nodiscard]] static QString locate(const QString& fileName);
+    // The folders a bare name is looked for in.
+    [[nodiscard]] static chime::ChimeFolders folders();
 
     // What play() plays for that name: the file's sound, or the built-in chime.
     [[nodiscard]] static chime::AudioClip clipFor(const QString& fileName);
@@ -56,11 +62,15 @@ public:
 
 private:
     bool loadModule();
+    // On this object's thread: the module is driven from there alone.
+    void hand(const std::shared_ptr<const chime::AudioClip>& clip);
 
     QString modulePath_;
     std::unique_ptr<QLibrary> library_;
     const ChimeModule* module_ = nullptr;
     bool keepsDevice_ = false;
+    std::atomic<int> handing_{0}; // clips decoded, not yet given to the module
+    std::unique_ptr<chime::ChimeWorker> worker_;
 };
 
 } // namespace kachirin::sound
