@@ -248,7 +248,8 @@ TEST_F(TForm1Test, LettersTypedIntoAPresetFieldAreNoAccessKeys)
     HWND edit = form_.field(2).edit();
     SetFocus(edit);
     SendMessageW(edit, EM_SETSEL, 1, 1);
-    for (const wchar_t letter : std::wstring(L"cCsSrRpP")) {
+    // CLEAR last: taken as keys, START would find preset 1 emptied and wait for its box.
+    for (const wchar_t letter : std::wstring(L"sSrRpPcC")) {
         const MSG typed{edit, WM_CHAR, letter, 0, 0, {}};
         if (!form_.preTranslate(typed))
             SendMessageW(edit, WM_CHAR, letter, 0);
