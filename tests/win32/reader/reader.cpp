@@ -5,6 +5,7 @@
 //   kachirin_reader.exe state     the main window, the notice, the task bar
 //   kachirin_reader.exe boxes     the message boxes open: title and text
 //   kachirin_reader.exe tooltips  the tooltips shown: their text
+//   kachirin_reader.exe text CLASS  the text of the edit field in the window of that class
 #include <windows.h>
 
 #include <cstdio>
@@ -251,8 +252,13 @@ int main(int argc, char** argv)
         EnumWindows(listBox, 0);
     else if (command == "tooltips")
         EnumWindows(listTooltip, 0);
+    else if (command == "text" && argc > 2) {
+        HWND window = FindWindowA(argv[2], nullptr);
+        HWND edit = window != nullptr ? FindWindowExW(window, nullptr, L"Edit", nullptr) : nullptr;
+        put("text", edit != nullptr ? utf8(textOf(edit)) : "");
+    }
     else {
-        std::fprintf(stderr, "usage: kachirin_reader state|boxes|tooltips\n");
+        std::fprintf(stderr, "usage: kachirin_reader state|boxes|tooltips|text CLASS\n");
         return 2;
     }
     std::fflush(stdout);
