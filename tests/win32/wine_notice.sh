@@ -135,6 +135,7 @@ wine_start "$XS_TMP/notepad.log" notepad
 pad=$(xs_find_window 30 'Notepad$') || fail "Notepad did not open its window"
 xs_activate "$pad" "Notepad"
 kw_wait 10 notice.visible 1
+wait_until 10 xs_is_mapped "$notice" || fail "the notice is not shown over Notepad: $(xs_describe "$notice")"
 typed_in_pad() { [ "$("$WINELOADER" "$KW_READER" text Notepad 2>/dev/null | tr -d '\r')" = "text=$1" ]; }
 xs_type "xyz"
 wait_until 10 typed_in_pad xyz ||
