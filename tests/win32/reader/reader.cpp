@@ -256,8 +256,7 @@ int main(int argc, char** argv)
         HWND window = FindWindowA(argv[2], nullptr);
         HWND edit = window != nullptr ? FindWindowExW(window, nullptr, L"Edit", nullptr) : nullptr;
         put("text", edit != nullptr ? utf8(textOf(edit)) : "");
-    }
-    else {
+    } else {
         std::fprintf(stderr, "usage: kachirin_reader state|boxes|tooltips|text CLASS\n");
         return 2;
     }
