@@ -1,6 +1,7 @@
 #include "preset_field.h"
 
 #include "countdown/rules.h"
+#include "countdown/texts.h"
 #include "key_filter.h"
 #include "named_accessible.h"
 #include "wide.h"
@@ -15,14 +16,6 @@ namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
 
-std::wstring fieldName(int field)
-{
-    static constexpr std::array<const wchar_t*, 3> presets{L"設定①", L"設定②", L"設定③"};
-    static constexpr std::array<const wchar_t*, 3> units{L"時間", L"分", L"秒"};
-    return std::wstring(presets.at(static_cast<std::size_t>(field / 3))) + L' ' +
-           units.at(static_cast<std::size_t>(field % 3));
-}
-
 std::wstring decimalSeparator()
 {
     std::array<wchar_t, 8> separator{};
@@ -35,7 +28,7 @@ std::wstring decimalSeparator()
 } // namespace
 
 PresetField::PresetField(countdown::Panel& panel, int field, HWND parent, HWND mainWindow)
-    : panel_(panel), field_(field), mainWindow_(mainWindow), name_(fieldName(field))
+    : panel_(panel), field_(field), mainWindow_(mainWindow), name_(widen(countdown::fieldName(field)))
 {
     edit_ =
         CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"0", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,

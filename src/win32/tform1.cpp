@@ -7,6 +7,7 @@
 #include "countdown/texts.h"
 #include "countdown/tray_words.h"
 #include "failure_box.h"
+#include "local_end.h"
 #include "named_accessible.h"
 #include "tform2.h"
 #include "wide.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <chrono>
 #include <commctrl.h>
-#include <ctime>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -427,26 +427,6 @@ void TForm1::showProgress(countdown::Operation operation)
     showTrayWords();
 }
 
-namespace {
-
-// The local date and time of day of a moment, in seconds since the epoch.
-std::tm localTime(std::int64_t seconds)
-{
-    const auto moment = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    localtime_s(&local, &moment);
-    return local;
-}
-
-std::chrono::sys_days day(const std::tm& local)
-{
-    return std::chrono::year{local.tm_year + 1900} /
-           std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)} /
-           std::chrono::day{static_cast<unsigned>(local.tm_mday)};
-}
-
-} // namespace
-
 void TForm1::showTrayWords()
 {
     countdown::TrayState state = countdown::trayState(*this);
@@ -456,10 +436,7 @@ void TForm1::showTrayWords()
         const std::int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                                        std::chrono::system_clock::now().time_since_epoch())
                                        .count();
-        const std::int64_t endMs = presetEnd_.update(nowMs, state.secondsLeft);
-        const std::tm now = localTime(nowMs / 1000);
-        const std::tm end = localTime(endMs / 1000);
-        state.ends = {(day(end) - day(now)).count(), end.tm_hour, end.tm_min, end.tm_sec};
+        state.ends = localEnd(nowMs, presetEnd_.update(nowMs, state.secondsLeft));
     } else {
         presetEnd_.forget();
     }

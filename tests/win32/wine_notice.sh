@@ -128,6 +128,22 @@ wait_until 10 grep -q '(keysym 0x63, c)' "$keylog" || fail "the keys did not rea
 kw_is notice.visible 1 || fail "a key typed in the other program closed the notice"
 echo "ok: keys typed in another program stayed there, the notice above it"
 
+# The same over a Windows program (Wine's Notepad), whose windows Wine itself
+# puts in front on request: the expiry leaves it the keyboard.
+close_by "the window manager's close" xs_close_request "$notice"
+wine_start "$XS_TMP/notepad.log" notepad
+pad=$(xs_find_window 30 'Notepad$') || fail "Notepad did not open its window"
+xs_activate "$pad" "Notepad"
+kw_wait 10 notice.visible 1
+wait_until 10 xs_is_mapped "$notice" || fail "the notice is not shown over Notepad: $(xs_describe "$notice")"
+typed_in_pad() { [ "$("$WINELOADER" "$KW_READER" text Notepad 2>/dev/null | tr -d '\r')" = "text=$1" ]; }
+xs_type "xyz"
+wait_until 10 typed_in_pad xyz ||
+    fail "the keys did not reach Notepad (the X focus on $(xs_window_label "$(xdotool getwindowfocus)"))"
+xs_focused_is "$pad" || fail "the expiry took the focus from Notepad"
+kw_is notice.visible 1 || fail "a key typed in Notepad closed the notice"
+echo "ok: keys typed in Notepad stayed there, the notice above it"
+
 # Closing the main window (the window manager's close, as an expiry may have
 # the keyboard meanwhile) with the notice open ends the program with 0.
 xs_close_request "$main"

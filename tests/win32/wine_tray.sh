@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The notification-area icon of the Windows program under Wine, docked into
-# tint2's XEmbed tray: it is there, a click brings the minimised main window
-# back, and its menu's 終了 ends the program with 0.
+# tint2's XEmbed tray: it is there, its tooltip names the day a long preset
+# ends on, a click brings the minimised main window back, and its menu's 終了
+# ends the program with 0.
 #   wine_tray.sh PROGRAM READER
 # shellcheck source=../harness/harness.sh
 . "$(dirname "$0")/../harness/harness.sh"
@@ -24,6 +25,39 @@ click_icon() {
     xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2))
     xdotool click "$1"
 }
+
+# The tooltip over the icon, as the pointer resting there shows it: a
+# preset of 24 hours ends tomorrow, one of 48 hours the day after.
+tooltip_has() { "$WINELOADER" "$KW_READER" tooltips 2>/dev/null | tr -d '\r' | grep -qF "$1"; }
+# hover_shows WORDS: the pointer off the icon, then onto it, until the tooltip says WORDS.
+hover_shows() {
+    xdotool mousemove --sync 0 0
+    wait_until 10 tooltip_gone || true
+    xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2))
+    wait_until 20 tooltip_has "$1" ||
+        fail "the tooltip does not say $1: $("$WINELOADER" "$KW_READER" tooltips 2>&1 | tr -d '\r')"
+}
+tooltip_gone() { ! tooltip_has "終了予定"; }
+xs_activate "$main" "the main window"
+kw_wait 10 focus "REPEAT (&P)"
+for _ in 1 2 3 4 5 6; do xs_keys Tab; done
+kw_wait 10 focus SpinEdit1
+xs_type 24
+kw_wait 10 SpinEdit1 24
+xs_keys alt+s
+kw_wait 10 Button2 shown
+hover_shows "(明日 "
+# The pointer moved, the keyboard still in the main window.
+xs_keys alt+s
+kw_wait 10 Button1 shown
+xs_keys BackSpace BackSpace 4 8
+kw_wait 10 SpinEdit1 48
+xs_keys alt+r
+kw_wait 10 Label5 48
+xs_keys alt+s
+kw_wait 10 Button2 shown
+hover_shows "(2日後 "
+echo "ok: the tooltip names tomorrow and the day after tomorrow"
 
 # Minimised, then a click on the icon: the main window back, restored.
 xs_activate "$main" "the main window"

@@ -1,17 +1,23 @@
 // The main window in this process, on a private X server: what the window
 // does with the countdown that the end-to-end tests cannot bring about.
 #include "countdown/rules.h"
+#include "countdown/texts.h"
 #include "countdown/version.h"
 #include "win32/application_window.h"
 #include "win32/chime_player.h"
+#include "win32/local_end.h"
 #include "win32/tform1.h"
 #include "win32/tform2.h"
 #include "win32/wide.h"
 
 #include <windows.h>
 
+#include <algorithm>
+#include <array>
 #include <commctrl.h>
+#include <ctime>
 #include <gtest/gtest.h>
+#include <oleacc.h>
 #include <string>
 
 namespace kachirin::win32 {
@@ -57,15 +63,89 @@ void CALLBACK closeBoxes(HWND, UINT, UINT_PTR timer, DWORD)
         KillTimer(nullptr, timer);
 }
 
+BOOL CALLBACK countBox(HWND window, LPARAM count)
+{
+    std::wstring name(64, L'\0');
+    name.resize(static_cast<std::size_t>(GetClassNameW(window, name.data(), 64)));
+    if (name == L"#32770" && IsWindowVisible(window))
+        ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+BOOL CALLBACK closeBox(HWND window, LPARAM)
+{
+    std::wstring name(64, L'\0');
+    name.resize(static_cast<std::size_t>(GetClassNameW(window, name.data(), 64)));
+    if (name == L"#32770")
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+// START pressed again while a failure box is open, from inside its loop.
+struct PressAgain {
+    HWND main = nullptr;
+    HWND start = nullptr;
+    int presses = 0;
+    int mostOpen = 0;
+};
+PressAgain again;
+
+void CALLBACK pressAgainWhileOpen(HWND window, UINT, UINT_PTR timer, DWORD)
+{
+    int open = 0;
+    EnumThreadWindows(GetCurrentThreadId(), countBox, reinterpret_cast<LPARAM>(&open));
+    again.mostOpen = std::max(again.mostOpen, open);
+    if (open == 0)
+        return;
+    if (again.presses < 2) {
+        ++again.presses;
+        SendMessageW(again.main, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(again.start));
+        return;
+    }
+    KillTimer(window, timer);
+    EnumThreadWindows(GetCurrentThreadId(), closeBox, 0);
+}
+
+// The accessible name a screen reader gets for a window.
+std::wstring accessibleName(HWND window)
+{
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&accessible))) ||
+        accessible == nullptr)
+        return L"(none)";
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::wstring result = L"(no name)";
+    if (SUCCEEDED(accessible->get_accName(self, &name)) && name != nullptr) {
+        result.assign(name, SysStringLen(name));
+        SysFreeString(name);
+    }
+    accessible->Release();
+    return result;
+}
+
 class TForm1Test : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
         InitCommonControlsEx(&controls);
     }
 
-    void SetUp() override { form_.show(); }
+    void SetUp() override
+    {
+        // The last test's main window, gone, asked the loop to end: a modal
+        // box would end at once on that quit.
+        MSG quit{};
+        while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE) {
+        }
+        form_.show();
+    }
 
     ApplicationWindow application_{widen(countdown::kApplicationTitle)};
     TForm2 notice_{application_.window()};
@@ -93,6 +173,20 @@ TEST_F(TForm1Test, NoTimerToBeHadShowsTheFailureBoxOnceAndStartGoesNoFurther)
     EXPECT_EQ(form_.displayText(countdown::DisplayItem::Seconds), "05");
 }
 
+TEST_F(TForm1Test, AFailureWhileTheFailureBoxIsOpenOpensNoSecondBox)
+{
+    form_.setPresetText(2, "5");
+    form_.setTimerRequest([](HWND, UINT_PTR, UINT) { return UINT_PTR{0}; });
+    again = {form_.window(), form_.Button1};
+    SetTimer(form_.window(), 1000, 50, pressAgainWhileOpen);
+    SendMessageW(form_.window(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(form_.Button1));
+    EXPECT_EQ(again.presses, 2);
+    EXPECT_EQ(again.mostOpen, 1);
+    EXPECT_FALSE(form_.timerOn());
+    EXPECT_TRUE(form_.buttonVisible(countdown::Button::Start));
+}
+
 TEST_F(TForm1Test, ThePresetFieldsStepAndCorrectThroughTheValueSetter)
 {
     struct Case {
@@ -118,6 +212,62 @@ TEST_F(TForm1Test, ThePresetFieldsStepAndCorrectThroughTheValueSetter)
     }
 }
 
+// A press of the real spin buttons, as the mouse makes it: the upper one
+// steps up, the lower one down, through the value setter.
+TEST_F(TForm1Test, TheUpperSpinButtonStepsUpTheLowerDown)
+{
+    struct Case {
+        int field;
+        const char* text;
+        bool upper;
+        const char* after;
+    };
+    const Case cases[] = {
+        {1, "5", true, "6"}, {1, "5", false, "4"},    {1, "59", true, "59"},  {0, "0", false, "0"},
+        {8, "", true, "1"},  {6, "998", true, "999"}, {4, "75", false, "59"},
+    };
+    for (const Case& c : cases) {
+        form_.setPresetText(c.field, c.text);
+        HWND spin = form_.field(c.field).spin();
+        RECT area{};
+        GetClientRect(spin, &area);
+        ASSERT_GT(area.bottom, 4);
+        const LPARAM at = MAKELPARAM(area.right / 2, c.upper ? area.bottom / 4 : area.bottom * 3 / 4);
+        SendMessageW(spin, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(spin, WM_LBUTTONUP, 0, at);
+        EXPECT_EQ(form_.presetText(c.field), c.after) << c.text << (c.upper ? " upper" : " lower");
+    }
+}
+
+// In a field a letter goes to the key filter, never to the access keys: a
+// "c" typed there clears nothing. Outside a field the same letter is one.
+TEST_F(TForm1Test, LettersTypedIntoAPresetFieldAreNoAccessKeys)
+{
+    form_.setPresetText(2, "5");
+    form_.setPresetText(7, "3");
+    HWND edit = form_.field(2).edit();
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 1, 1);
+    // CLEAR last: taken as keys, START would find preset 1 emptied and wait for its box.
+    for (const wchar_t letter : std::wstring(L"sSrRpPcC")) {
+        const MSG typed{edit, WM_CHAR, letter, 0, 0, {}};
+        if (!form_.preTranslate(typed))
+            SendMessageW(edit, WM_CHAR, letter, 0);
+    }
+    EXPECT_EQ(form_.presetText(2), "5");
+    EXPECT_EQ(form_.presetText(7), "3");
+    EXPECT_FALSE(form_.timerOn());
+    EXPECT_FALSE(form_.repeat());
+    EXPECT_EQ(form_.displayText(countdown::DisplayItem::Seconds), "00");
+    EXPECT_EQ(GetFocus(), edit);
+
+    SetFocus(form_.CheckBox1);
+    const MSG clear{form_.CheckBox1, WM_CHAR, L'c', 0, 0, {}};
+    EXPECT_TRUE(form_.preTranslate(clear));
+    EXPECT_EQ(form_.presetText(2), "0");
+    EXPECT_EQ(form_.presetText(7), "0");
+}
+
 TEST_F(TForm1Test, TheKeyFilterDropsWhatIsNoNumberCharacter)
 {
     HWND edit = form_.field(5).edit();
@@ -132,7 +282,25 @@ TEST_F(TForm1Test, TheDisplayIsOneNamedElement)
     EXPECT_EQ(form_.remainingPhrase(), L"残り 0時間 00分 00秒");
     countdown::writeDisplay(form_, {0, 4, 59});
     EXPECT_EQ(form_.remainingPhrase(), L"残り 0時間 04分 59秒");
-    EXPECT_EQ(form_.field(4).accessibleName(), L"設定② 分");
+}
+
+// Each field is named, through MSAA, by the row and column it stands in.
+TEST_F(TForm1Test, EachPresetFieldIsNamedByItsRowAndUnit)
+{
+    std::array<RECT, countdown::kFieldCount> places{};
+    for (int index = 0; index < countdown::kFieldCount; ++index)
+        GetWindowRect(form_.field(index).edit(), &places.at(static_cast<std::size_t>(index)));
+    for (int index = 0; index < countdown::kFieldCount; ++index) {
+        const RECT& place = places.at(static_cast<std::size_t>(index));
+        const auto above = std::count_if(places.begin(), places.end(),
+                                         [&place](const RECT& other) { return other.top < place.top - 4; });
+        const auto left = std::count_if(places.begin(), places.end(),
+                                        [&place](const RECT& other) { return other.left < place.left - 4; });
+        const std::string expected =
+            std::string(countdown::kPresetNames.at(static_cast<std::size_t>(above / 3))) + " " +
+            std::string(countdown::kUnitNames.at(static_cast<std::size_t>(left / 3)));
+        EXPECT_EQ(accessibleName(form_.field(index).edit()), widen(expected)) << "field " << index;
+    }
 }
 
 // The tray says the same words as on Linux, from the same core: the time of
@@ -147,6 +315,37 @@ TEST_F(TForm1Test, TheTrayWordsFollowTheCountdownAsOnLinux)
     EXPECT_NE(counting.find(L" 終了予定)"), std::wstring::npos);
     form_.Button2Click();
     EXPECT_EQ(application_.trayWords(), L"停止中 残り 0時間 05分 00秒");
+}
+
+// The day word of the end counts calendar days from today, forward.
+TEST(LocalEnd, TheDaysCountFromTodayToTheEndsDay)
+{
+    const auto at = [](int year, int month, int day, int hour, int minute) {
+        std::tm local{};
+        local.tm_year = year - 1900;
+        local.tm_mon = month - 1;
+        local.tm_mday = day;
+        local.tm_hour = hour;
+        local.tm_min = minute;
+        local.tm_isdst = -1;
+        return static_cast<std::int64_t>(std::mktime(&local)) * 1000;
+    };
+    struct Case {
+        std::int64_t endMs;
+        const char* words;
+    };
+    const std::int64_t now = at(2026, 12, 31, 23, 0);
+    const Case cases[] = {
+        {at(2026, 12, 31, 23, 59), "(23:59:00 終了予定)"},
+        {at(2027, 1, 1, 0, 3), "(明日 0:03:00 終了予定)"},
+        {at(2027, 1, 2, 10, 0), "(2日後 10:00:00 終了予定)"},
+        {at(2027, 1, 11, 7, 5), "(11日後 7:05:00 終了予定)"},
+    };
+    for (const Case& c : cases) {
+        countdown::TrayState state{true, 2, 3600, localEnd(now, c.endMs)};
+        const std::string words = countdown::trayWords(state);
+        EXPECT_NE(words.find(c.words), std::string::npos) << words;
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // the accessible names and roles that screen readers get through MSAA.
 //   kachirin_reader.exe state     the main window, the notice, the task bar
 //   kachirin_reader.exe boxes     the message boxes open: title and text
+//   kachirin_reader.exe tooltips  the tooltips shown: their text
+//   kachirin_reader.exe text CLASS  the text of the edit field in the window of that class
 #include <windows.h>
 
 #include <cstdio>
@@ -153,12 +155,16 @@ void state()
         if (kind == L"Button" && (style & BS_TYPEMASK) == BS_GROUPBOX) {
             putAccessible("GroupBox1", child);
             put("GroupBox1.tabstop", (style & WS_TABSTOP) != 0 ? "1" : "0");
+            int spin = 0;
             for (HWND inner : children(child)) {
                 const std::wstring innerKind = classOf(inner);
                 if (innerKind == L"Edit") {
                     const std::string key = "SpinEdit" + std::to_string(++field);
                     put(key, utf8(textOf(inner)));
                     putAccessible(key, inner);
+                } else if (innerKind == L"msctls_updown32") {
+                    // The spin buttons, made after their field.
+                    putRect("SpinEdit" + std::to_string(++spin) + ".spin.rect", inner);
                 } else if (innerKind == L"Button") {
                     const std::string key = "RadioButton" + std::to_string(++radio);
                     put(key, SendMessageW(inner, BM_GETCHECK, 0, 0) == BST_CHECKED ? "1" : "0");
@@ -227,6 +233,13 @@ BOOL CALLBACK listBox(HWND window, LPARAM)
     return TRUE;
 }
 
+BOOL CALLBACK listTooltip(HWND window, LPARAM)
+{
+    if (classOf(window) == L"tooltips_class32" && IsWindowVisible(window))
+        put("tooltip", utf8(textOf(window)));
+    return TRUE;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -237,8 +250,14 @@ int main(int argc, char** argv)
         state();
     else if (command == "boxes")
         EnumWindows(listBox, 0);
-    else {
-        std::fprintf(stderr, "usage: kachirin_reader state|boxes\n");
+    else if (command == "tooltips")
+        EnumWindows(listTooltip, 0);
+    else if (command == "text" && argc > 2) {
+        HWND window = FindWindowA(argv[2], nullptr);
+        HWND edit = window != nullptr ? FindWindowExW(window, nullptr, L"Edit", nullptr) : nullptr;
+        put("text", edit != nullptr ? utf8(textOf(edit)) : "");
+    } else {
+        std::fprintf(stderr, "usage: kachirin_reader state|boxes|tooltips|text CLASS\n");
         return 2;
     }
     std::fflush(stdout);
