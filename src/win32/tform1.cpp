@@ -556,11 +556,12 @@ void TForm1::onTimerMessage()
     } catch (...) {
         // With the timer gone the countdown has stopped: the window says so
         // before the box tells why.
+        const std::exception_ptr failure = std::current_exception();
         HWND had = GetFocus();
         countdown::switchToStopped(*this);
         showProgress(countdown::Operation::Stop);
         handOnFocus(had);
-        showFailureBox(window_, application_.title(), std::current_exception());
+        showFailureBox(window_, application_.title(), failure);
         return;
     }
     if (due)

@@ -171,6 +171,27 @@ kw_wait() {
         fail "$key is '$(kw_get "$key")', not '$value', after $limit s"
     }
 }
+# kw_wait_state SECONDS KEY=VALUE: waits for a state with that line and keeps
+# it in KW_SEEN, so that kw_seen KEY=VALUE tests more of the same moment.
+KW_SEEN=
+kw_state_has() {
+    KW_SEEN=$(kw_state)
+    grep -qxF "$1" <<<"$KW_SEEN"
+}
+kw_wait_state() {
+    wait_until "$1" kw_state_has "$2" || { echo "$KW_SEEN" >&2; fail "no $2 after $1 s"; }
+}
+kw_seen() { grep -qxF "$1" <<<"$KW_SEEN"; }
+# kw_back_in_main FOCUS WHAT: after WHAT closed a window of the program's,
+# the main window is the active one, for Windows and for X, with the focus
+# on FOCUS, and nothing activated by hand.
+kw_back_in_main() {
+    local main
+    main=$(kw_x_main) || fail "no X window for the main window"
+    kw_wait 10 focus "$1"
+    kw_is main.active 1 || fail "after $2, the active window is $(kw_get foreground)"
+    wait_until 10 xs_focused_is "$main" || fail "after $2, the main window has not the X focus: $(xs_focus_report "$main")"
+}
 # A notification area, as Windows has one: tint2's XEmbed tray. Without one
 # Wine puts the icons into a window of its own, which takes the focus as the
 # icon changes.
