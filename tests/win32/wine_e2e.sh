@@ -63,9 +63,10 @@ echo "ok: the main window active at start, the focus on REPEAT, the Tab path"
 # group as in a dialog; the chosen one has the focus and is the tab stop.
 for _ in 1 2 3 4 5 6 7 8 9; do xs_keys shift+Tab; done
 kw_wait 10 focus "設定①"
+marks=(- ① ② ③)
 for step in Down:2 Down:3 Down:1 Up:3 Left:2 Right:3 Up:2 Up:1; do
     xs_keys "${step%%:*}"
-    kw_wait 10 focus "設定${step#*:}"
+    kw_wait 10 focus "設定${marks[${step#*:}]}"
     state=$(kw_state)
     for n in 1 2 3; do
         [ "$n" = "${step#*:}" ] && want=1 || want=0
