@@ -236,3 +236,23 @@ kw_ended_with() {
     wait "$KW_PID" || rc=$?
     [ "$rc" -eq "$1" ] || { cat "$KW_LOG" >&2; fail "exit code $rc, not $1"; }
 }
+# kw_scenario_read: the program as the keyboard scenario reads it
+# (scenario.sh, keyboard_scenario.txt), from one kw_state.
+kw_scenario_read() {
+    kw_state | awk -F= '
+        { key = $1; value = substr($0, length($1) + 2); v[key] = value }
+        /^SpinEdit[1-9]=/ { print }
+        END {
+            f = v["focus"]
+            n["REPEAT (&P)"] = "CheckBox1"; n["START (&S)"] = "Button1"; n["STOP (&S)"] = "Button2"
+            n["RESET (&R)"] = "Button3"; n["CLEAR (&C)"] = "Button4"; n["notice:OK"] = "notice.Button1"
+            n["設定①"] = "RadioButton1"; n["設定②"] = "RadioButton2"; n["設定③"] = "RadioButton3"
+            print "focus=" (f in n ? n[f] : f)
+            for (i = 1; i <= 3; i++) if (v["RadioButton" i] == "1") print "selector=" i
+            print "repeat=" v["CheckBox1"]
+            print "state=" (v["Button2"] == "shown" ? "running" : v["Button1"] == "shown" ? "stopped" : "neither")
+            print "display=" v["Label5"] ":" v["Label6"] ":" v["Label7"]
+            print "title=" v["application.title"]
+            print "notice=" v["notice.visible"]
+        }'
+}
