@@ -236,6 +236,21 @@ kw_ended_with() {
     wait "$KW_PID" || rc=$?
     [ "$rc" -eq "$1" ] || { cat "$KW_LOG" >&2; fail "exit code $rc, not $1"; }
 }
+# kw_first_keys: the main window comes up with the keyboard. Now and then
+# under openbox it does not: Wine 8's docking of the notification-area icon
+# takes the focus as the window maps (never without the icon). The user then
+# clicks into the window's bare face (left of REPEAT), as a user would, and
+# the test says so.
+kw_first_keys() {
+    local main
+    main=$(kw_x_main) || fail "no X window for the main window"
+    wait_until 20 xs_focused_is "$main" && return 0
+    echo "note: the main window came up without the keyboard ($(xs_focus_report "$main")); a click into it"
+    xdotool mousemove --window "$main" --sync 6 120
+    xdotool click 1
+    wait_until 20 xs_focused_is "$main" || fail "a click into the main window did not give it the keyboard: $(xs_focus_report "$main")"
+}
+
 # kw_scenario_read: the program as the keyboard scenario reads it
 # (scenario.sh, keyboard_scenario.txt), from one kw_state.
 kw_scenario_read() {

@@ -43,8 +43,8 @@ echo "ok: at start, the stopped state, the names, centred at $cx,$cy"
 spy=$XS_TMP/spy.txt
 xs_spy "$app" "$spy" WM_NAME _NET_WM_NAME
 
-# The main window comes up with the keyboard, by itself: the first keys go to it.
-wait_until 20 xs_focused_is "$main" || fail "the main window has not the X focus at start: $(xs_focus_report "$main")"
+# The main window has the keyboard: the first keys go to it.
+kw_first_keys
 kw_wait 10 focus "REPEAT (&P)"
 kw_wait 10 main.active 1
 

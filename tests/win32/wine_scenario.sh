@@ -14,5 +14,6 @@ xs_start 1280x800 openbox
 cd "$XS_TMP" || fail "no $XS_TMP"
 kw_start "$program" "$reader"
 main=$(kw_x_main) || fail "no X window for the main window"
+kw_first_keys
 ks_run kw_scenario_read "$main"
 echo "wine keyboard scenario: all steps passed"
