@@ -69,9 +69,9 @@ for step in Down:2 Down:3 Down:1 Up:3 Left:2 Right:3 Up:2 Up:1; do
     kw_wait 10 focus "設定${marks[${step#*:}]}"
     state=$(kw_state)
     for n in 1 2 3; do
-        [ "$n" = "${step#*:}" ] && want=1 || want=0
+        [ "$n" = "${step#*:}" ] && checked=1 || checked=0
         for key in "RadioButton$n" "RadioButton$n.tabstop"; do
-            grep -qxF "$key=$want" <<<"$state" || { echo "$state" >&2; fail "after $step, not $key=$want"; }
+            grep -qxF "$key=$checked" <<<"$state" || { echo "$state" >&2; fail "after $step, not $key=$checked"; }
         done
     done
 done

@@ -125,7 +125,8 @@ TEST_F(TForm1Test, NoTimerToBeHadDuringARunShowsTheStoppedSetAndTheFailureBox)
     seen = {};
     // What the window shows while the box is open, then the box closed.
     SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR timer, DWORD) {
-        whileOpen = {form->buttonVisible(countdown::Button::Start), form->buttonVisible(countdown::Button::Stop)};
+        whileOpen = {form->buttonVisible(countdown::Button::Start),
+                     form->buttonVisible(countdown::Button::Stop)};
         closeBoxes(nullptr, 0, timer, 0);
     });
     SendMessageW(form_.window(), WM_TIMER, 1, 0);
