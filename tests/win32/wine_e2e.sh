@@ -236,7 +236,9 @@ kw_wait 10 SpinEdit2 5
 xs_keys alt+s
 kw_wait 10 Button2 shown
 # The display's accessible name follows the countdown.
-kw_wait 10 Panel1.name "残り 0時間 04分 59秒"
+# (read on any second of the fifth minute: a loaded machine's reader may miss one).
+panel_counting() { [[ $(kw_get Panel1.name) =~ ^残り\ 0時間\ 04分\ [0-5][0-9]秒$ ]]; }
+wait_until 20 panel_counting || fail "the display's name is '$(kw_get Panel1.name)', not of 0:04:xx"
 xs_keys alt+F4
 kw_ended_with 0
 echo "ok: closing with a countdown running gave exit code 0"
