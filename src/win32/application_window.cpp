@@ -180,8 +180,12 @@ LRESULT ApplicationWindow::handle(HWND window, UINT message, WPARAM wParam, LPAR
         // Activated through its task-bar button: the main window (or the
         // box it waits for) takes over.
         if (LOWORD(wParam) != WA_INACTIVE && main_ != nullptr && !IsIconic(window)) {
+            // It is never the active window itself: with no popup of its
+            // own shown (the notice closed last), the main window takes over.
             HWND front = GetLastActivePopup(window);
-            if (front != nullptr && front != window && IsWindowVisible(front))
+            if (front == nullptr || front == window || IsWindowVisible(front) == FALSE)
+                front = main_;
+            if (IsWindowVisible(front) != FALSE)
                 SetActiveWindow(front);
             return 0;
         }

@@ -99,6 +99,7 @@ TForm1::TForm1(ApplicationWindow& application, TForm2& notice, ChimePlayer& chim
     dpi_ = GetDpiForWindow(window_);
     layOut();
     application_.setMainWindow(window_);
+    notice_.setMainWindow(window_);
 }
 
 TForm1::~TForm1()
@@ -262,6 +263,8 @@ bool TForm1::preTranslate(const MSG& message)
             moveNextTabStop(GetFocus(), (GetKeyState(VK_SHIFT) & 0x8000) != 0);
             return true;
         }
+        if (moveInSelectorGroup(GetFocus(), message.wParam))
+            return true;
         if (message.wParam == VK_RETURN && (message.lParam & (1L << 30)) == 0) {
             HWND focus = GetFocus();
             if (focus == Button1 || focus == Button2 || focus == Button3 || focus == Button4) {
@@ -316,7 +319,28 @@ bool TForm1::accessKey(wchar_t key)
     }
 }
 
-void TForm1::moveNextTabStop(HWND from, bool backwards)
+bool TForm1::moveInSelectorGroup(HWND from, WPARAM key)
+{
+    const std::array<HWND, 3> selectors{RadioButton1, RadioButton2, RadioButton3};
+    const auto at = std::find(selectors.begin(), selectors.end(), from);
+    if (at == selectors.end())
+        return false;
+    int step = 0;
+    if (key == VK_DOWN || key == VK_RIGHT)
+        step = 1;
+    else if (key == VK_UP || key == VK_LEFT)
+        step = -1;
+    else
+        return false;
+    // As a dialog's radio group: the next selector round the group takes
+    // the focus and is chosen.
+    const int preset = static_cast<int>((at - selectors.begin() + step + 3) % 3) + 1;
+    SetFocus(selector(preset));
+    setSelectorFlag(preset, true);
+    return true;
+}
+
+HWND TForm1::nextTabStop(HWND from, bool backwards) const
 {
     std::vector<HWND> order{CheckBox1, Button1,      Button2,      Button3,     Button4,
                             GroupBox1, RadioButton1, RadioButton2, RadioButton3};
@@ -336,21 +360,58 @@ void TForm1::moveNextTabStop(HWND from, bool backwards)
         at == order.end() ? (backwards ? 0 : count - 1) : static_cast<std::size_t>(at - order.begin());
     for (std::size_t step = 0; step < count; ++step) {
         index = backwards ? (index + count - 1) % count : (index + 1) % count;
-        if (isStop(order.at(index))) {
-            SetFocus(order.at(index));
-            // Entered from the keyboard, a field has its whole text selected.
-            if (inPresetField(order.at(index)))
-                SendMessageW(order.at(index), EM_SETSEL, 0, -1);
-            return;
-        }
+        if (isStop(order.at(index)))
+            return order.at(index);
     }
+    return nullptr;
+}
+
+void TForm1::moveNextTabStop(HWND from, bool backwards)
+{
+    HWND next = nextTabStop(from, backwards);
+    if (next == nullptr)
+        return;
+    SetFocus(next);
+    // Entered from the keyboard, a field has its whole text selected.
+    if (inPresetField(next))
+        SendMessageW(next, EM_SETSEL, 0, -1);
+}
+
+HWND TForm1::replacementOf(HWND hidden) const
+{
+    // The button shown in the pressed one's place, else the next stop on.
+    if (hidden == Button1 && IsWindowVisible(Button2) != FALSE)
+        return Button2;
+    if (hidden == Button2 && IsWindowVisible(Button1) != FALSE)
+        return Button1;
+    return nextTabStop(hidden, false);
+}
+
+void TForm1::handOnFocus(HWND had)
+{
+    if (had == nullptr || IsWindow(had) == FALSE || IsChild(window_, had) == FALSE ||
+        IsWindowVisible(had) != FALSE)
+        return;
+    HWND replacement = replacementOf(had);
+    if (replacement == nullptr)
+        return;
+    // A hidden control gives the focus to its parent, this window; another
+    // window that took the keyboard meanwhile (the notice) keeps it, and the
+    // focus comes back to the replacement.
+    HWND focus = GetFocus();
+    if (focus == had || focus == window_ || (focus == nullptr && GetActiveWindow() == window_))
+        SetFocus(replacement);
+    if (lastFocus_ == had)
+        lastFocus_ = replacement;
 }
 
 void TForm1::refocusIfHidden()
 {
     HWND focus = GetFocus();
-    if (focus != nullptr && IsChild(window_, focus) != FALSE && IsWindowVisible(focus) == FALSE)
-        moveNextTabStop(focus, false);
+    if (focus == nullptr || IsChild(window_, focus) == FALSE || IsWindowVisible(focus) != FALSE)
+        return;
+    if (HWND replacement = replacementOf(focus); replacement != nullptr)
+        SetFocus(replacement);
 }
 
 void TForm1::updateTabStops()
@@ -366,14 +427,16 @@ void TForm1::updateTabStops()
 
 void TForm1::runHandler(void (TForm1::*handler)())
 {
+    HWND had = GetFocus();
     try {
         (this->*handler)();
     } catch (...) {
         // The handler ends where it failed; the box says why, the timer keeps its state.
         showFailureBox(window_, application_.title(), std::current_exception());
     }
-    // A button hidden while it had the focus hands it on.
-    PostMessageW(window_, kRefocus, 0, 0);
+    // A button hidden while it had the focus hands it on, once the press
+    // that hid it is over.
+    PostMessageW(window_, kRefocus, reinterpret_cast<WPARAM>(had), 0);
 }
 
 void TForm1::pressButton(HWND pressed)
@@ -468,7 +531,14 @@ void TForm1::onTimerMessage()
     try {
         armTimer(schedule_.delayFrom(now));
     } catch (...) {
-        showFailureBox(window_, application_.title(), std::current_exception());
+        // With the timer gone the countdown has stopped: the window says so
+        // before the box tells why.
+        const std::exception_ptr failure = std::current_exception();
+        HWND had = GetFocus();
+        countdown::switchToStopped(*this);
+        showProgress(countdown::Operation::Stop);
+        handOnFocus(had);
+        showFailureBox(window_, application_.title(), failure);
         return;
     }
     if (due)
@@ -737,7 +807,7 @@ LRESULT TForm1::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case kRefocus:
-        refocusIfHidden();
+        handOnFocus(reinterpret_cast<HWND>(wParam));
         return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:

@@ -114,7 +114,13 @@ public:
 private:
     void build();
     void layOut();
+    [[nodiscard]] HWND nextTabStop(HWND from, bool backwards) const;
     void moveNextTabStop(HWND from, bool backwards);
+    // Up, Down, Left and Right on a selector; true when taken.
+    [[nodiscard]] bool moveInSelectorGroup(HWND from, WPARAM key);
+    [[nodiscard]] HWND replacementOf(HWND hidden) const;
+    // The control that had the focus, hidden since: the focus goes on to its replacement.
+    void handOnFocus(HWND had);
     void refocusIfHidden();
     [[nodiscard]] bool accessKey(wchar_t key);
     [[nodiscard]] bool inPresetField(HWND window) const;

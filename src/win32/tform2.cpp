@@ -101,6 +101,8 @@ void TForm2::present(bool withFocus)
         flags |= SWP_NOACTIVATE;
     SetWindowPos(window_, HWND_TOPMOST, left, top, 0, 0, flags);
     if (withFocus && !active) {
+        HWND front = GetForegroundWindow();
+        returnTo_ = front != window_ ? front : nullptr;
         SetForegroundWindow(window_);
         SetFocus(Button1);
     }
@@ -136,9 +138,27 @@ bool TForm2::preTranslate(const MSG& message)
     }
 }
 
+void TForm2::setMainWindow(HWND main)
+{
+    main_ = main;
+}
+
 void TForm2::Button1Click()
 {
     keyArmed_ = false;
+    // Closed with the keyboard, it gives it back before it goes: to the
+    // window it took it from, else the main window. Hidden while active it
+    // would leave it to its owner, the hidden application window.
+    if (GetForegroundWindow() == window_ || GetActiveWindow() == window_) {
+        const auto usable = [](HWND window) {
+            return window != nullptr && IsWindow(window) != FALSE && IsWindowVisible(window) != FALSE &&
+                   IsIconic(window) == FALSE;
+        };
+        HWND back = usable(returnTo_) ? returnTo_ : main_;
+        if (usable(back))
+            SetForegroundWindow(back);
+    }
+    returnTo_ = nullptr;
     ShowWindow(window_, SW_HIDE);
 }
 

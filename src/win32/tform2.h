@@ -31,7 +31,11 @@ public:
     // key held down since before the notice came must not close it.
     [[nodiscard]] bool preTranslate(const MSG& message);
 
-    // OK: hides the window, which keeps its place.
+    // The window the keyboard goes back to when the notice closes.
+    void setMainWindow(HWND main);
+
+    // OK: hides the window, which keeps its place; the keyboard goes back
+    // to the window the notice took it from.
     void Button1Click();
 
     LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -47,6 +51,8 @@ private:
     Font font_;
     bool placed_ = false;
     bool keyArmed_ = false;
+    HWND main_ = nullptr;
+    HWND returnTo_ = nullptr;
 };
 
 } // namespace kachirin::win32

@@ -18,6 +18,7 @@
 #   program.sh    kp_open, kp_start, kp_wait_main, kp_type_presets (the Tab
 #                 path to each field from tab_order.txt)...
 #   expiries.sh   kp_watch_expiries, kp_next_expiry, kp_showings_in_place
+#   scenario.sh   ks_run (the one keyboard scenario, keyboard_scenario.txt)
 # The bench and the soak have the same in Python (harness.py beside this
 # file), but for the whole desktops, which the bench starts through this one.
 
@@ -46,3 +47,5 @@ XS_HARNESS=$(dirname "${BASH_SOURCE[0]}")
 . "$XS_HARNESS/program.sh"
 # shellcheck source=tests/harness/expiries.sh
 . "$XS_HARNESS/expiries.sh"
+# shellcheck source=tests/harness/scenario.sh
+. "$XS_HARNESS/scenario.sh"

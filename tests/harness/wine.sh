@@ -171,6 +171,27 @@ kw_wait() {
         fail "$key is '$(kw_get "$key")', not '$value', after $limit s"
     }
 }
+# kw_wait_state SECONDS KEY=VALUE: waits for a state with that line and keeps
+# it in KW_SEEN, so that kw_seen KEY=VALUE tests more of the same moment.
+KW_SEEN=
+kw_state_has() {
+    KW_SEEN=$(kw_state)
+    grep -qxF "$1" <<<"$KW_SEEN"
+}
+kw_wait_state() {
+    wait_until "$1" kw_state_has "$2" || { echo "$KW_SEEN" >&2; fail "no $2 after $1 s"; }
+}
+kw_seen() { grep -qxF "$1" <<<"$KW_SEEN"; }
+# kw_back_in_main FOCUS WHAT: after WHAT closed a window of the program's,
+# the main window is the active one, for Windows and for X, with the focus
+# on FOCUS, and nothing activated by hand.
+kw_back_in_main() {
+    local main
+    main=$(kw_x_main) || fail "no X window for the main window"
+    kw_wait 10 focus "$1"
+    kw_is main.active 1 || fail "after $2, the active window is $(kw_get foreground)"
+    wait_until 10 xs_focused_is "$main" || fail "after $2, the main window has not the X focus: $(xs_focus_report "$main")"
+}
 # A notification area, as Windows has one: tint2's XEmbed tray. Without one
 # Wine puts the icons into a window of its own, which takes the focus as the
 # icon changes.
@@ -214,4 +235,39 @@ kw_ended_with() {
     local rc=0
     wait "$KW_PID" || rc=$?
     [ "$rc" -eq "$1" ] || { cat "$KW_LOG" >&2; fail "exit code $rc, not $1"; }
+}
+# kw_first_keys: the main window comes up with the keyboard. Now and then
+# under openbox it does not: Wine 8's docking of the notification-area icon
+# takes the focus as the window maps (never without the icon). The user then
+# clicks into the window's bare face (left of REPEAT), as a user would, and
+# the test says so.
+kw_first_keys() {
+    local main
+    main=$(kw_x_main) || fail "no X window for the main window"
+    wait_until 20 xs_focused_is "$main" && return 0
+    echo "note: the main window came up without the keyboard ($(xs_focus_report "$main")); a click into it"
+    xdotool mousemove --window "$main" --sync 6 120
+    xdotool click 1
+    wait_until 20 xs_focused_is "$main" || fail "a click into the main window did not give it the keyboard: $(xs_focus_report "$main")"
+}
+
+# kw_scenario_read: the program as the keyboard scenario reads it
+# (scenario.sh, keyboard_scenario.txt), from one kw_state.
+kw_scenario_read() {
+    kw_state | awk -F= '
+        { key = $1; value = substr($0, length($1) + 2); v[key] = value }
+        /^SpinEdit[1-9]=/ { print }
+        END {
+            f = v["focus"]
+            n["REPEAT (&P)"] = "CheckBox1"; n["START (&S)"] = "Button1"; n["STOP (&S)"] = "Button2"
+            n["RESET (&R)"] = "Button3"; n["CLEAR (&C)"] = "Button4"; n["notice:OK"] = "notice.Button1"
+            n["設定①"] = "RadioButton1"; n["設定②"] = "RadioButton2"; n["設定③"] = "RadioButton3"
+            print "focus=" (f in n ? n[f] : f)
+            for (i = 1; i <= 3; i++) if (v["RadioButton" i] == "1") print "selector=" i
+            print "repeat=" v["CheckBox1"]
+            print "state=" (v["Button2"] == "shown" ? "running" : v["Button1"] == "shown" ? "stopped" : "neither")
+            print "display=" v["Label5"] ":" v["Label6"] ":" v["Label7"]
+            print "title=" v["application.title"]
+            print "notice=" v["notice.visible"]
+        }'
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Windows program end to end under Xvfb, openbox and Wine, driven by the
-# keyboard only and read from outside: by our reader in the same prefix
-# (texts, states, the focus, accessible names) and by the X properties the
-# desktop sees (the task list's window follows the title line).
+# The Windows program end to end under Xvfb, openbox and Wine, driven as a
+# user drives it (keys, and a click where one is named; nothing activates a
+# window after the start) and read from outside: by our reader in the same
+# prefix (texts, states, the focus, accessible names) and by the X
+# properties the desktop sees (the task list's window follows the title line).
 #   wine_e2e.sh PROGRAM READER ARTIFACT-DIR
 # shellcheck source=../harness/harness.sh
 . "$(dirname "$0")/../harness/harness.sh"
@@ -42,11 +43,13 @@ echo "ok: at start, the stopped state, the names, centred at $cx,$cy"
 spy=$XS_TMP/spy.txt
 xs_spy "$app" "$spy" WM_NAME _NET_WM_NAME
 
+# The main window has the keyboard: the first keys go to it.
+kw_first_keys
+kw_wait 10 focus "REPEAT (&P)"
+kw_wait 10 main.active 1
+
 # The Tab path: REPEAT, START, RESET, CLEAR, the group box, the checked
 # selector, the nine fields, and round again.
-# The first activation puts the focus on REPEAT.
-xs_activate "$main" "the main window"
-kw_wait 10 focus "REPEAT (&P)"
 for next in "START (&S)" "RESET (&R)" "CLEAR (&C)" GroupBox1 "設定①" SpinEdit1 SpinEdit2 SpinEdit3 SpinEdit4 \
     SpinEdit5 SpinEdit6 SpinEdit7 SpinEdit8 SpinEdit9 "REPEAT (&P)"; do
     xs_keys Tab
@@ -54,7 +57,27 @@ for next in "START (&S)" "RESET (&R)" "CLEAR (&C)" GroupBox1 "設定①" SpinEdi
 done
 xs_keys shift+Tab
 kw_wait 10 focus SpinEdit9
-echo "ok: the focus on REPEAT at the first activation, the Tab path"
+echo "ok: the main window active at start, the focus on REPEAT, the Tab path"
+
+# The arrow keys inside the selector group choose the preset, round the
+# group as in a dialog; the chosen one has the focus and is the tab stop.
+for _ in 1 2 3 4 5 6 7 8 9; do xs_keys shift+Tab; done
+kw_wait 10 focus "設定①"
+marks=(- ① ② ③)
+for step in Down:2 Down:3 Down:1 Up:3 Left:2 Right:3 Up:2 Up:1; do
+    xs_keys "${step%%:*}"
+    kw_wait 10 focus "設定${marks[${step#*:}]}"
+    state=$(kw_state)
+    for n in 1 2 3; do
+        [ "$n" = "${step#*:}" ] && checked=1 || checked=0
+        for key in "RadioButton$n" "RadioButton$n.tabstop"; do
+            grep -qxF "$key=$checked" <<<"$state" || { echo "$state" >&2; fail "after $step, not $key=$checked"; }
+        done
+    done
+done
+for _ in 1 2 3 4 5 6 7 8 9; do xs_keys Tab; done
+kw_wait 10 focus SpinEdit9
+echo "ok: the arrow keys move the selection round the selector group"
 
 # Typing through the key filter, in preset 1's seconds (entered by Tab, so
 # its text is selected): letters and a space are refused, digits go in.
@@ -79,11 +102,12 @@ xs_keys BackSpace BackSpace 0
 kw_wait 10 SpinEdit2 0
 echo "ok: the key filter, Up, the exit correction"
 
-# Alt+S from inside a field starts the countdown of 3 s; the focus stays.
+# Alt+S from inside a field starts the countdown of 3 s; the focus stays
+# (read in the one look that finds it running, before the expiry).
 xs_keys alt+s
-kw_wait 10 Button2 shown
-kw_is Button1 hidden || fail "START still shown while running"
-kw_is focus SpinEdit2 || fail "Alt+S moved the focus to $(kw_get focus)"
+kw_wait_state 10 Button2=shown
+kw_seen Button1=hidden || fail "START still shown while running"
+kw_seen focus=SpinEdit2 || fail "Alt+S moved the focus: $(grep '^focus=' <<<"$KW_SEEN")"
 kw_wait 10 main.caption "$title"
 kw_wait 10 notice.visible 1
 last="0:00:00① by $title"
@@ -124,11 +148,46 @@ kw_wait 10 notice.visible 0
 kill -0 "$KW_PID" || fail "the program ended with the notice"
 echo "ok: Escape leaves the notice, Space on OK hides it"
 
+# The keyboard is back in the main window, on the field it was in: digits
+# go into it, and the access keys work.
+kw_back_in_main SpinEdit2 "Space on OK"
+xs_type 1
+kw_wait 10 SpinEdit2 01
+xs_keys alt+p
+kw_wait 10 CheckBox1 1
+kw_wait 10 focus "REPEAT (&P)"
+xs_keys alt+p
+kw_wait 10 CheckBox1 0
+echo "ok: after the notice, the main window active, digits into the field, Alt+P"
+
+# Space, Enter and a click on START and on STOP: the focus goes to the
+# button shown in the pressed one's place, so the same key again undoes it.
+xs_keys Tab
+kw_wait 10 focus "START (&S)"
+for key in space space Return Return; do
+    shown=$(kw_get focus)
+    xs_keys "$key"
+    if [ "$shown" = "START (&S)" ]; then now="STOP (&S)" button=Button2; else now="START (&S)" button=Button1; fi
+    kw_wait 10 focus "$now"
+    kw_is "$button" shown || fail "$key on $shown: $button not shown"
+done
+# A click, the pointer moved onto the button first (START at 112,108, 64x25).
+xdotool mousemove --window "$main" --sync 144 120
+xdotool click 1
+kw_wait 10 focus "STOP (&S)"
+kw_wait 10 Button2 shown
+# STOP at 144,108, 128x25.
+xdotool mousemove --window "$main" --sync 208 120
+xdotool click 1
+kw_wait 10 focus "START (&S)"
+kw_wait 10 Button1 shown
+echo "ok: Space, Enter and a click on START and STOP hand the focus to the other"
+
 # CLEAR (Alt+C) brings the start-up title back.
-xs_activate "$main" "the main window"
 xs_keys alt+c
 kw_wait 10 application.title "$title"
 kw_wait 10 SpinEdit3 0
+kw_wait 10 SpinEdit2 0
 echo "ok: CLEAR"
 
 # The set-1 box with the countdown stopped: Alt+S with preset 1 empty.
@@ -143,19 +202,43 @@ xs_snapshot "$box" "$artifacts/wine-set-one-box.png"
 xs_keys Return
 wait_until 10 kw_no_box || fail "the set-1 box stayed open"
 kw_is Button1 shown || fail "START not shown after the set-1 box"
+kw_back_in_main "START (&S)" "the set-1 box"
 echo "ok: the set-1 box"
 
+# Two more expiries of 2 s, the notice closed by Enter, then by a click on OK.
+for _ in 1 2 3 4 5 6 7; do xs_keys Tab; done
+kw_wait 10 focus SpinEdit3
+for closing in Return click; do
+    xs_type 2
+    kw_wait 10 SpinEdit3 2
+    xs_keys alt+s
+    kw_wait 20 notice.visible 1
+    kw_wait 10 focus "notice:OK"
+    if [ "$closing" = click ]; then
+        # OK at 32,40, 89x25 in the notice.
+        xdotool mousemove --window "$notice" --sync 76 52
+        xdotool click 1
+    else
+        xs_keys Return
+    fi
+    kw_wait 10 notice.visible 0
+    kw_back_in_main SpinEdit3 "$closing on OK"
+    xs_keys BackSpace
+    kw_wait 10 SpinEdit3 ""
+done
+echo "ok: Enter and a click on OK give the keyboard back to the field"
+
 # Closing the main window with a countdown running ends the program with 0.
-# Back in the main window, the focus is where it was: preset 1's minutes.
-xs_activate "$main" "the main window"
+xs_keys shift+Tab
 kw_wait 10 focus SpinEdit2
-xs_keys End
 xs_type 5
-kw_wait 10 SpinEdit2 05
+kw_wait 10 SpinEdit2 5
 xs_keys alt+s
 kw_wait 10 Button2 shown
 # The display's accessible name follows the countdown.
-kw_wait 10 Panel1.name "残り 0時間 04分 59秒"
+# (read on any second of the fifth minute: a loaded machine's reader may miss one).
+panel_counting() { [[ $(kw_get Panel1.name) =~ ^残り\ 0時間\ 04分\ [0-5][0-9]秒$ ]]; }
+wait_until 20 panel_counting || fail "the display's name is '$(kw_get Panel1.name)', not of 0:04:xx"
 xs_keys alt+F4
 kw_ended_with 0
 echo "ok: closing with a countdown running gave exit code 0"

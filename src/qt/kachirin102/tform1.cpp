@@ -405,10 +405,23 @@ void TForm1::setButtonVisible(countdown::Button which, bool visible)
     // that ends) would name it as the window's default button.
     if (visible)
         target->setEnabled(true);
+    // START and STOP stand in one place: the focus of the one that hides
+    // goes to the other, also while another window has the keyboard.
+    const bool hadFocus = !visible && focusWidget() == target;
+    QPushButton* partner = target == Button1 ? Button2 : target == Button2 ? Button1 : nullptr;
     target->setVisible(visible);
     if (!visible) {
         target->setDefault(false);
         target->setEnabled(false);
+    }
+    if (hadFocus && partner != nullptr) {
+        if (partner->isHidden())
+            focusWhenShown_ = partner;
+        else
+            partner->setFocus(Qt::OtherFocusReason);
+    } else if (visible && focusWhenShown_ == target) {
+        focusWhenShown_.clear();
+        target->setFocus(Qt::OtherFocusReason);
     }
 }
 

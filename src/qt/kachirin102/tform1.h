@@ -131,6 +131,9 @@ private:
     QPointer<QWidget> timeUpWindow_;
     countdown::Progress progress_;
     countdown::PresetEnd presetEnd_;
+    // START or STOP, to take the focus when shown: the other one of the two
+    // hid while it had it.
+    QPointer<QPushButton> focusWhenShown_;
 };
 
 } // namespace kachirin::kachirin102

@@ -187,6 +187,49 @@ TEST_F(TForm1Test, AFailureWhileTheFailureBoxIsOpenOpensNoSecondBox)
     EXPECT_TRUE(form_.buttonVisible(countdown::Button::Start));
 }
 
+// The timer is asked for again at every tick; refused during a run, the
+// countdown has stopped, and the window shows the stopped set with the box.
+TEST_F(TForm1Test, NoTimerToBeHadDuringARunShowsTheStoppedSetAndTheFailureBox)
+{
+    form_.setPresetText(2, "5");
+    int asked = 0;
+    form_.setTimerRequest([&asked](HWND window, UINT_PTR id, UINT delay) {
+        return ++asked == 1 ? SetTimer(window, id, delay, nullptr) : UINT_PTR{0};
+    });
+    SendMessageW(form_.window(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(form_.Button1));
+    ASSERT_TRUE(form_.timerOn());
+    SetFocus(form_.Button2);
+    struct Seen {
+        bool startShown = false;
+        bool stopShown = true;
+    };
+    static Seen whileOpen;
+    static TForm1* form = nullptr;
+    form = &form_;
+    whileOpen = {};
+    seen = {};
+    // What the window shows while the box is open, then the box closed.
+    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR timer, DWORD) {
+        whileOpen = {form->buttonVisible(countdown::Button::Start),
+                     form->buttonVisible(countdown::Button::Stop)};
+        closeBoxes(nullptr, 0, timer, 0);
+    });
+    SendMessageW(form_.window(), WM_TIMER, 1, 0);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(seen.open, 1);
+    EXPECT_EQ(seen.text, L"ﾀｲﾏｰを取得できません.");
+    EXPECT_TRUE(whileOpen.startShown);
+    EXPECT_FALSE(whileOpen.stopShown);
+    EXPECT_FALSE(form_.timerOn());
+    EXPECT_TRUE(form_.buttonVisible(countdown::Button::Start));
+    EXPECT_TRUE(form_.buttonVisible(countdown::Button::Reset));
+    EXPECT_TRUE(form_.buttonVisible(countdown::Button::Clear));
+    EXPECT_FALSE(form_.buttonVisible(countdown::Button::Stop));
+    // STOP had the focus: START, in its place, has it now.
+    EXPECT_EQ(GetFocus(), form_.Button1);
+}
+
 TEST_F(TForm1Test, ThePresetFieldsStepAndCorrectThroughTheValueSetter)
 {
     struct Case {
