@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QMetaObject>
 #include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
@@ -64,23 +63,11 @@ Sound::Sound(QObject* parent) : Sound(QString(), parent) {}
 
 Sound::Sound(QString modulePath, QObject* parent)
     : QObject(parent), modulePath_(std::move(modulePath)),
-      worker_(std::make_unique<chime::ChimeWorker>(
-          [](const std::filesystem::path& path) { return readSmallFile(QFile::decodeName(path.c_str())); },
-          [this](const std::shared_ptr<const chime::AudioClip>& clip) {
-              // The module sets the sound server's variables at its first
-              // play, which must not race the program's own reads of them.
-              ++handing_;
-              QMetaObject::invokeMethod(this, [this, clip] {
-                  hand(clip);
-                  --handing_;
-              });
-          }))
+      cache_([](const std::filesystem::path& path) { return readSmallFile(QFile::decodeName(path.c_str())); })
 {}
 
 Sound::~Sound()
 {
-    // Nothing is handed to the module after this.
-    worker_.reset();
     if (module_ != nullptr)
         module_->release();
 }
@@ -136,11 +123,10 @@ void Sound::play(const QString& fileName)
     // ever; the next play looks for it again.
     if (!loadModule())
         return;
-    // The folders are named here, where the application is; the disk is
-    // touched only on the worker's thread.
-    worker_->request([folders = folders(), name = std::string(QFile::encodeName(fileName).toStdString())] {
-        return chime::firstExisting(chime::chimeCandidates(folders, name));
-    });
+    // Read and decoded once, and again only once the file has changed: an
+    // expiry's tick does not wait on the file after the first.
+    hand(cache_.clipFor(chime::firstExisting(
+        chime::chimeCandidates(folders(), std::string(QFile::encodeName(fileName).toStdString())))));
 }
 
 void Sound::hand(const std::shared_ptr<const chime::AudioClip>& clip)
@@ -155,7 +141,7 @@ void Sound::hand(const std::shared_ptr<const chime::AudioClip>& clip)
 
 bool Sound::holdsDevice() const
 {
-    return worker_->busy() || handing_ > 0 || (module_ != nullptr && module_->busy());
+    return module_ != nullptr && module_->busy();
 }
 
 void Sound::setKeepsDevice(bool keeps)

@@ -2,11 +2,10 @@
 
 #include "chime/audio_clip.h"
 #include "chime/chime_candidates.h"
-#include "chime/chime_worker.h"
+#include "chime/clip_cache.h"
 
 #include <QObject>
 #include <QString>
-#include <atomic>
 #include <memory>
 
 class QLibrary;
@@ -20,8 +19,8 @@ struct ChimeModule;
 // loaded before. The device is opened for each chime, on the module's own
 // thread, and let go once it has played out; a new play starts the chime
 // again from the beginning. Whatever fails (the module, the audio system,
-// the device) is tried again at the next play. The file is found, read and
-// decoded off the user-interface thread, and only again once it has changed.
+// the device) is tried again at the next play. The file is read and decoded
+// once, and again only once it has changed.
 class Sound : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Sound)
@@ -69,8 +68,7 @@ private:
     std::unique_ptr<QLibrary> library_;
     const ChimeModule* module_ = nullptr;
     bool keepsDevice_ = false;
-    std::atomic<int> handing_{0}; // clips decoded, not yet given to the module
-    std::unique_ptr<chime::ChimeWorker> worker_;
+    chime::ClipCache cache_;
 };
 
 } // namespace kachirin::sound
