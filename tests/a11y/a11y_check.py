@@ -18,7 +18,7 @@ from gi.repository import GLib
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "harness"))
-from harness import tabs_to  # noqa: E402 (imported once the harness folder is on sys.path)
+from harness import children, descendants, tabs_to  # noqa: E402 (imported once the harness folder is on sys.path)
 
 MAIN_TITLE = os.environ["KACHIRIN_TITLE"]  # set by CMake from project()
 NOTICE_TITLE = "Kachirin"
@@ -68,18 +68,6 @@ def on_event(event):
     except Exception as error:  # the object may be gone already
         role, name = "?", str(error)
     events.append((event.type, event.detail1, role, name))
-
-
-def children(accessible):
-    return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
-
-
-def descendants(accessible):
-    for child in children(accessible):
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
 
 
 def application():

@@ -37,6 +37,20 @@ def tabs_to(field):
     raise ValueError("no field %r in %s" % (field, TAB_ORDER))
 
 
+def children(accessible):
+    """An accessible's children, as the accessibility bus lists them (None where one is gone)."""
+    return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
+
+
+def descendants(accessible):
+    """Every accessible below this one, depth first."""
+    for child in children(accessible):
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
 def application_title(build):
     """The application title a configured build has, from its generated countdown/version.h."""
     header = Path(build) / "src" / "countdown" / "generated" / "countdown" / "version.h"

@@ -10,22 +10,11 @@ import sys
 import pyatspi
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
+from harness import children, descendants  # noqa: E402 (the harness folder is this script's own)
 
 MARKS = "①②③"
 FIELDS = [f"設定{mark} {unit}" for mark in MARKS for unit in ("時間", "分", "秒")]
 BUTTONS = {"START": "Button1", "STOP": "Button2", "RESET": "Button3", "CLEAR": "Button4"}
-
-
-def children(accessible):
-    return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
-
-
-def descendants(accessible):
-    for child in children(accessible):
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
 
 
 def name_of(node, in_notice):
