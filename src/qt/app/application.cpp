@@ -43,6 +43,8 @@ Application::Application(int& argc, char** argv) : QApplication(beforeQt(argc), 
     setApplicationName(QStringLiteral("kachirin"));
     widgets::substituteDesignFonts();
     accessibility::installAccessibility();
+    if (platformName() == QStringLiteral("xcb"))
+        installNativeEventFilter(&inputDevices_);
 }
 
 Application::~Application() = default;

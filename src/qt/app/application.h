@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/desktop_presence.h"
+#include "desktop/input_device_filter.h"
 
 #include <QApplication>
 
@@ -14,7 +15,8 @@ namespace kachirin::app {
 // QT_QPA_PLATFORM, natively on Wayland only where there is nothing else.
 // It names the program "kachirin" (the data folders follow the name) and maps
 // the fonts the windows were designed with to the nearest ones installed.
-// It also gives screen readers the roles of the program's own widgets.
+// It also gives screen readers the roles of the program's own widgets, and
+// keeps from Qt the X input event that would end it (InputDeviceFilter).
 class Application : public QApplication {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Application)
@@ -30,6 +32,7 @@ public:
 
 private:
     desktop::DesktopPresence presence_;
+    desktop::InputDeviceFilter inputDevices_;
 };
 
 } // namespace kachirin::app
