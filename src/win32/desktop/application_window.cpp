@@ -1,6 +1,6 @@
 #include "application_window.h"
 
-#include "window_class.h"
+#include "base/window_class.h"
 
 #include <shellapi.h>
 #include <system_error>

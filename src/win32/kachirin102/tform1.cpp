@@ -1,17 +1,17 @@
 #include "tform1.h"
 
-#include "application_window.h"
-#include "chime_player.h"
+#include "accessibility/named_accessible.h"
+#include "base/failure_box.h"
+#include "base/local_end.h"
+#include "base/wide.h"
+#include "base/window_class.h"
 #include "countdown/operations.h"
 #include "countdown/rules.h"
 #include "countdown/texts.h"
 #include "countdown/tray_words.h"
-#include "failure_box.h"
-#include "local_end.h"
-#include "named_accessible.h"
-#include "tform2.h"
-#include "wide.h"
-#include "window_class.h"
+#include "desktop/application_window.h"
+#include "kachirin102m/tform2.h"
+#include "sound/chime_player.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/fonts.h"
 #include "countdown/effects.h"
 #include "countdown/panel.h"
 #include "countdown/preset_end.h"
 #include "countdown/progress.h"
-#include "fonts.h"
 #include "preset_field.h"
 #include "tick_schedule.h"
 

@@ -1,6 +1,6 @@
 #include "tform2.h"
 
-#include "window_class.h"
+#include "base/window_class.h"
 
 #include <algorithm>
 #include <system_error>

@@ -1,8 +1,8 @@
 #include "chime_player.h"
 
+#include "base/wide.h"
 #include "chime/wav_clip.h"
 #include "wav_bytes.h"
-#include "wide.h"
 
 #include <windows.h>
 

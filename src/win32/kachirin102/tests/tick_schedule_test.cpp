@@ -1,14 +1,8 @@
-// The Win32 front end's own rules, on the Windows ABI and C runtime.
-#include "chime/wav_clip.h"
-#include "win32/key_filter.h"
-#include "win32/task_bar_button.h"
-#include "win32/tick_schedule.h"
-#include "win32/tray_icon.h"
-#include "win32/wav_bytes.h"
+// When Timer1's ticks fall due.
+#include "kachirin102/tick_schedule.h"
 
 #include <array>
 #include <gtest/gtest.h>
-#include <optional>
 #include <vector>
 
 namespace kachirin::win32 {
@@ -47,67 +41,6 @@ TEST(TickSchedule, TheFirstTickComesAFullPeriodAfterTheSwitchOn)
     EXPECT_EQ(schedule.delayFrom(500), 1000);
     EXPECT_EQ(schedule.delayFrom(1499), 1);
     EXPECT_EQ(schedule.delayFrom(1700), 1); // overdue: as soon as can be
-}
-
-TEST(KeyFilter, DigitsSignsTheSeparatorAndControlCharactersButEnter)
-{
-    struct Case {
-        wchar_t character;
-        bool accepted;
-    };
-    const std::array<Case, 14> cases{{
-        {L'0', true},
-        {L'9', true},
-        {L'+', true},
-        {L'-', true},
-        {L',', true}, // the separator given below
-        {L'.', false},
-        {L'\b', true},
-        {L'\x16', true}, // Backspace, Ctrl+V
-        {L'\r', false},
-        {L' ', false},
-        {L'a', false},
-        {L'S', false},
-        {L'０', false},
-        {L'\t', true},
-    }};
-    for (const Case& c : cases)
-        EXPECT_EQ(presetFieldAccepts(c.character, L","), c.accepted) << static_cast<int>(c.character);
-    EXPECT_TRUE(presetFieldAccepts(L'.', L"."));
-}
-
-TEST(WavBytes, TheChimeInMemoryDecodesToTheSameClip)
-{
-    const chime::AudioClip clip{22050, 2, {0, 1, -1, 32767, -32768, 1234}};
-    const std::vector<std::uint8_t> bytes = wavBytes(clip);
-    EXPECT_EQ(bytes.size(), 44U + clip.samples.size() * 2);
-    const std::optional<chime::AudioClip> decoded = chime::decodeWav(bytes);
-    ASSERT_TRUE(decoded.has_value());
-    EXPECT_EQ(*decoded, clip);
-}
-
-TEST(TaskBar, NoProgressWhileStoppedElseTheShareOfAThousand)
-{
-    EXPECT_EQ(taskBarProgressOf(std::nullopt).state, TBPF_NOPROGRESS);
-    const TaskBarProgress half = taskBarProgressOf(0.5);
-    EXPECT_EQ(half.state, TBPF_NORMAL);
-    EXPECT_EQ(half.completed, 500U);
-    EXPECT_EQ(half.total, 1000U);
-    // To the nearest thousandth: two seconds of three is 667, not 666.
-    EXPECT_EQ(taskBarProgressOf(2.0 / 3.0).completed, 667U);
-    EXPECT_EQ(taskBarProgressOf(1.0 / 3.0).completed, 333U);
-    EXPECT_EQ(taskBarProgressOf(1.5).completed, 1000U);
-    EXPECT_EQ(taskBarProgressOf(-1.0).completed, 0U);
-}
-
-TEST(TrayIcon, ThePieEmptiesAsThePresetRuns)
-{
-    EXPECT_FALSE(TrayIcon::pieStep(std::nullopt).has_value()); // the plain icon
-    EXPECT_EQ(TrayIcon::pieStep(0.0), TrayIcon::kPieSteps);
-    EXPECT_EQ(TrayIcon::pieStep(1.0), 0);
-    // Any time left shows some pie.
-    EXPECT_EQ(TrayIcon::pieStep(0.999), 1);
-    EXPECT_EQ(TrayIcon::pieStep(0.5), TrayIcon::kPieSteps / 2);
 }
 
 } // namespace
