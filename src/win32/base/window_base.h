@@ -11,6 +11,9 @@ namespace kachirin::win32 {
 // system suggests; the window is forgotten once it is gone.
 class WindowBase {
 public:
+    // Whether the window is laid out by DPI, and again at a change of it.
+    enum class Dpi { LaysOut, Ignores };
+
     WindowBase(const WindowBase&) = delete;
     WindowBase& operator=(const WindowBase&) = delete;
     WindowBase(WindowBase&&) = delete;
@@ -22,8 +25,6 @@ public:
     virtual LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
 
 protected:
-    enum class Dpi { LaysOut, Ignores };
-
     explicit WindowBase(Dpi dpi);
     // A window still there is cut off from this object.
     virtual ~WindowBase();
