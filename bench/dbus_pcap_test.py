@@ -14,8 +14,11 @@ import unittest
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parent))
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+sys.path.insert(0, str(HERE.parent / "tests" / "harness"))
 from dbus_pcap import dbus_sender_destination, pcap_messages  # noqa: E402 (imported once its folder is on sys.path)
+from harness import start_bus  # noqa: E402 (imported once the harness folder is on sys.path)
 
 
 def message(order, fields, body=b"", serial=1):
@@ -101,13 +104,10 @@ class HandMade(unittest.TestCase):
 
 
 class Recorded(unittest.TestCase):
-    """A call and its reply on a private bus, as dbus-monitor records them."""
+    """A call and its reply on a private bus (the harness's), as dbus-monitor records them."""
 
     def test_call_and_reply(self):
-        out = subprocess.run(["dbus-launch", "--sh-syntax"], capture_output=True, text=True, check=True).stdout
-        values = dict(line.split("=", 1) for line in out.replace(";", "").splitlines() if "=" in line)
-        address = values["DBUS_SESSION_BUS_ADDRESS"].strip("'")
-        bus_pid = int(values["DBUS_SESSION_BUS_PID"])
+        address, bus_pid = start_bus(dict(os.environ))
         self.addCleanup(os.kill, bus_pid, signal.SIGTERM)
         capture = tempfile.NamedTemporaryFile(delete=False, suffix=".pcap")
         self.addCleanup(os.unlink, capture.name)

@@ -14,7 +14,7 @@ import struct
 import subprocess
 from pathlib import Path
 
-import windows
+from windows import wine_bench as windows
 from harness import Spy, application_title, type_presets
 
 PRESET_SECONDS = 3

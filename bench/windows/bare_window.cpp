@@ -1,7 +1,7 @@
 // The floor of the Windows bench: a bare Win32 window with the program's
 // fonts (a label in the window's font, one in the display's) and nothing
 // else, started, mapped and idle as the program is.
-#include "win32/fonts.h"
+#include "base/fonts.h"
 
 #include <windows.h>
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace kachirin::chime {
 
@@ -16,5 +17,10 @@ inline constexpr std::size_t kMaxWavBytes = 32 * 1024 * 1024;
 // 8 channels), or std::nullopt for anything that is not a complete, playable
 // WAV. Safe on any bytes.
 [[nodiscard]] std::optional<AudioClip> decodeWav(std::span<const std::uint8_t> bytes);
+
+// The clip as a canonical WAV file's bytes: 16-bit integer PCM, a "fmt " and
+// a "data" chunk; what the Windows sound routine plays from memory and the
+// shipped Chime.wav.
+[[nodiscard]] std::vector<std::uint8_t> encodeWav(const AudioClip& clip);
 
 } // namespace kachirin::chime

@@ -57,6 +57,15 @@ def application_title(build):
     return re.search(r'kApplicationTitle = "([^"]*)"', header.read_text(encoding="utf-8")).group(1)
 
 
+def start_bus(env):
+    """A private session bus (dbus-launch), its daemon started in ENV;
+    returns its address and its daemon's pid, which the caller stops."""
+    out = subprocess.run(["dbus-launch", "--sh-syntax"], env=env, capture_output=True, text=True,
+                         check=True).stdout
+    values = dict(line.split("=", 1) for line in out.replace(";", "").splitlines() if "=" in line)
+    return values["DBUS_SESSION_BUS_ADDRESS"].strip("'"), int(values["DBUS_SESSION_BUS_PID"])
+
+
 class Session:
     """Xvfb and openbox, and every process started in them, stopped by pid.
     Programs run in a working folder with CHIME as Chime.wav, a home and a
@@ -157,15 +166,12 @@ class Session:
         return spy
 
     def start_bus(self, **variables):
-        """A private session bus (dbus-launch), its daemon started with these
-        variables; returns its address and its daemon's pid."""
-        env = dict(self.env, **variables)
-        out = subprocess.run(["dbus-launch", "--sh-syntax"], env=env, capture_output=True, text=True,
-                             check=True).stdout
-        values = dict(line.split("=", 1) for line in out.replace(";", "").splitlines() if "=" in line)
-        pid = int(values["DBUS_SESSION_BUS_PID"])
+        """A private session bus (start_bus), its daemon started with these
+        variables and stopped with the session; returns its address and its
+        daemon's pid."""
+        address, pid = start_bus(dict(self.env, **variables))
         self.pids.append(pid)
-        return values["DBUS_SESSION_BUS_ADDRESS"].strip("'"), pid
+        return address, pid
 
     def stop(self, p, seconds=5):
         if p.poll() is None:

@@ -2,6 +2,8 @@
 // about 1.5 s of 16-bit mono PCM at 22050 Hz.
 //   make_chime OUT.wav      write the chime
 //   make_chime --check WAV  exit 0 when WAV is the chime this program makes
+#include "chime/wav_clip.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -69,45 +71,6 @@ std::vector<std::int16_t> synthesise()
     return samples;
 }
 
-void put16(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    out.push_back(static_cast<std::uint8_t>(value & 0xFFU));
-    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFFU));
-}
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    put16(out, value & 0xFFFFU);
-    put16(out, value >> 16);
-}
-
-void putTag(std::vector<std::uint8_t>& out, const char* tag)
-{
-    out.insert(out.end(), tag, tag + 4);
-}
-
-std::vector<std::uint8_t> wavFile(const std::vector<std::int16_t>& samples)
-{
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::vector<std::uint8_t> out;
-    putTag(out, "RIFF");
-    put32(out, 36 + dataBytes);
-    putTag(out, "WAVE");
-    putTag(out, "fmt ");
-    put32(out, 16);
-    put16(out, 1); // PCM
-    put16(out, 1); // mono
-    put32(out, kRate);
-    put32(out, kRate * 2);
-    put16(out, 2);
-    put16(out, 16);
-    putTag(out, "data");
-    put32(out, dataBytes);
-    for (const std::int16_t sample : samples)
-        put16(out, static_cast<std::uint16_t>(sample));
-    return out;
-}
-
 // The header must match exactly; a sample may differ by one step, as the
 // last bit of sin() may differ between C libraries.
 bool sameChime(const std::vector<std::uint8_t>& made, const std::vector<std::uint8_t>& found)
@@ -128,7 +91,7 @@ bool sameChime(const std::vector<std::uint8_t>& made, const std::vector<std::uin
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::uint8_t> made = wavFile(synthesise());
+    const std::vector<std::uint8_t> made = kachirin::chime::encodeWav({kRate, 1, synthesise()});
     if (argc == 3 && std::string(argv[1]) == "--check") {
         std::ifstream in(argv[2], std::ios::binary);
         const std::vector<std::uint8_t> found{std::istreambuf_iterator<char>(in), {}};

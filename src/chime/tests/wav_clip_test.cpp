@@ -11,6 +11,7 @@
 
 using kachirin::chime::AudioClip;
 using kachirin::chime::decodeWav;
+using kachirin::chime::encodeWav;
 using kachirin::chime::test::le16;
 using kachirin::chime::test::le32;
 using kachirin::chime::test::pcm16;
@@ -149,6 +150,30 @@ TEST(WavClip, RefusesEveryTruncation)
     ASSERT_TRUE(decode(good).has_value());
     for (std::size_t length = 0; length < good.size(); ++length)
         EXPECT_FALSE(decode(good.substr(0, length)).has_value()) << length;
+}
+
+// The writer's file is the canonical one the decoder's cases are built of,
+// and reads back as the same clip.
+TEST(WavClip, EncodesACanonicalFileThatDecodesToTheSameClip)
+{
+    const struct {
+        const char* name;
+        AudioClip clip;
+    } cases[] = {
+        {"mono, as the shipped chime", {22050, 1, {0, 1, -1, 32767, -32768}}},
+        {"stereo", {22050, 2, {0, 1, -1, 32767, -32768, 1234}}},
+        {"eight channels at 44.1 kHz", {44100, 8, std::vector<std::int16_t>(16, -7)}},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.name);
+        const std::vector<std::uint8_t> bytes = encodeWav(one.clip);
+        EXPECT_EQ(bytes.size(), 44U + one.clip.samples.size() * 2);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+                  wavBytes(one.clip.sampleRate, one.clip.channels, 16, pcm16(one.clip.samples)));
+        const std::optional<AudioClip> decoded = decodeWav(bytes);
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(*decoded, one.clip);
+    }
 }
 
 TEST(BuiltInChime, IsAudible)

@@ -1,9 +1,6 @@
 #include "sound.h"
 
-#include "chime/built_in_chime.h"
-#include "chime/chime_candidates.h"
-#include "chime/clip_cache.h"
-#include "chime/wav_clip.h"
+#include "chime/chime_lookup.h"
 #include "chime_module.h"
 
 #include <QCoreApplication>
@@ -31,30 +28,31 @@ QString existingFile(const QString& path)
 // The whole file, or nothing when it is not a regular file of a sensible size
 // or cannot be read. Opened without blocking, so that a named pipe cannot
 // hold up the caller.
-std::vector<std::uint8_t> readSmallFile(const QString& path)
+std::vector<std::uint8_t> readChimeFile(const std::filesystem::path& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return {};
-    std::vector<std::uint8_t> bytes;
+    std::optional<std::uintmax_t> regularSize;
     struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
-        static_cast<std::size_t>(status.st_size) <= chime::kMaxWavBytes) {
-        bytes.resize(static_cast<std::size_t>(status.st_size));
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        bytes.resize(done);
-    }
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0)
+        regularSize = static_cast<std::uintmax_t>(status.st_size);
+    std::vector<std::uint8_t> bytes =
+        chime::readSmallFile(regularSize, [fd](std::uint8_t* into, std::size_t count) -> std::size_t {
+            for (;;) {
+                const ssize_t got = ::read(fd, into, count);
+                if (got < 0 && errno == EINTR)
+                    continue;
+                return got > 0 ? static_cast<std::size_t>(got) : 0;
+            }
+        });
     ::close(fd);
     return bytes;
+}
+
+std::filesystem::path nameOf(const QString& fileName)
+{
+    return QFile::encodeName(fileName).toStdString();
 }
 
 } // namespace
@@ -62,8 +60,7 @@ std::vector<std::uint8_t> readSmallFile(const QString& path)
 Sound::Sound(QObject* parent) : Sound(QString(), parent) {}
 
 Sound::Sound(QString modulePath, QObject* parent)
-    : QObject(parent), modulePath_(std::move(modulePath)),
-      cache_([](const std::filesystem::path& path) { return readSmallFile(QFile::decodeName(path.c_str())); })
+    : QObject(parent), modulePath_(std::move(modulePath)), cache_(readChimeFile)
 {}
 
 Sound::~Sound()
@@ -98,23 +95,13 @@ chime::ChimeFolders Sound::folders()
 
 QString Sound::locate(const QString& fileName)
 {
-    for (const std::filesystem::path& path :
-         chime::chimeCandidates(folders(), QFile::encodeName(fileName).toStdString())) {
-        if (QString found = existingFile(QFile::decodeName(path.c_str())); !found.isEmpty())
-            return found;
-    }
-    return {};
+    const std::optional<chime::FileStamp> found = chime::findChime(folders(), nameOf(fileName));
+    return found ? QFileInfo(QFile::decodeName(found->path.c_str())).absoluteFilePath() : QString();
 }
 
 chime::AudioClip Sound::clipFor(const QString& fileName)
 {
-    const QString path = locate(fileName);
-    if (!path.isEmpty()) {
-        const std::vector<std::uint8_t> bytes = readSmallFile(path);
-        if (std::optional<chime::AudioClip> clip = chime::decodeWav(bytes))
-            return std::move(*clip);
-    }
-    return chime::defaultChime();
+    return *chime::ClipCache(readChimeFile).clipFor(chime::findChime(folders(), nameOf(fileName)));
 }
 
 void Sound::play(const QString& fileName)
@@ -125,8 +112,7 @@ void Sound::play(const QString& fileName)
         return;
     // Read and decoded once, and again only once the file has changed: an
     // expiry's tick does not wait on the file after the first.
-    hand(cache_.clipFor(chime::firstExisting(
-        chime::chimeCandidates(folders(), std::string(QFile::encodeName(fileName).toStdString())))));
+    hand(cache_.clipFor(chime::findChime(folders(), nameOf(fileName))));
 }
 
 void Sound::hand(const std::shared_ptr<const chime::AudioClip>& clip)

@@ -1,17 +1,17 @@
 #include "tform1.h"
 
-#include "application_window.h"
-#include "chime_player.h"
+#include "accessibility/named_accessible.h"
+#include "base/failure_box.h"
+#include "base/local_end.h"
+#include "base/messages.h"
+#include "base/wide.h"
 #include "countdown/operations.h"
 #include "countdown/rules.h"
 #include "countdown/texts.h"
 #include "countdown/tray_words.h"
-#include "failure_box.h"
-#include "local_end.h"
-#include "named_accessible.h"
-#include "tform2.h"
-#include "wide.h"
-#include "window_class.h"
+#include "desktop/application_window.h"
+#include "kachirin102m/tform2.h"
+#include "sound/chime_player.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,8 +31,6 @@ constexpr DWORD kExStyle = 0;
 // Room for every control as placed, with the margin the window was drawn with.
 constexpr int kClientWidth = 337;
 constexpr int kClientHeight = 213;
-constexpr UINT_PTR kTimerId = 1;
-constexpr UINT kRefocus = WM_APP + 10;
 constexpr UINT_PTR kContainerSubclass = 2;
 
 std::int64_t monotonicMs()
@@ -83,15 +81,14 @@ bool foregroundIsOurs()
 } // namespace
 
 TForm1::TForm1(ApplicationWindow& application, TForm2& notice, ChimePlayer& chime)
-    : application_(application), notice_(notice), chime_(chime),
+    : WindowBase(Dpi::LaysOut), application_(application), notice_(notice), chime_(chime),
       timerRequest_([](HWND window, UINT_PTR id, UINT delay) { return SetTimer(window, id, delay, nullptr); })
 {
-    if (!registerWindowClass(kClassName, windowProcedure<TForm1>, GetSysColorBrush(COLOR_BTNFACE), true))
+    if (!registerClass(kClassName, GetSysColorBrush(COLOR_BTNFACE), true))
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                                 "main window class");
-    window_ = CreateWindowExW(kExStyle, kClassName, widen(countdown::kApplicationTitle).c_str(), kStyle,
-                              CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, application.window(), nullptr,
-                              GetModuleHandleW(nullptr), this);
+    window_ = create(kExStyle, kClassName, widen(countdown::kApplicationTitle).c_str(), kStyle, CW_USEDEFAULT,
+                     CW_USEDEFAULT, 0, 0, application.window());
     if (window_ == nullptr)
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "main window");
     black_ = CreateSolidBrush(RGB(0, 0, 0));
@@ -105,7 +102,7 @@ TForm1::TForm1(ApplicationWindow& application, TForm2& notice, ChimePlayer& chim
 TForm1::~TForm1()
 {
     if (window_ != nullptr) {
-        KillTimer(window_, kTimerId);
+        KillTimer(window_, kTimer1Id);
         DestroyWindow(window_);
     }
     if (black_ != nullptr)
@@ -436,7 +433,7 @@ void TForm1::runHandler(void (TForm1::*handler)())
     }
     // A button hidden while it had the focus hands it on, once the press
     // that hid it is over.
-    PostMessageW(window_, kRefocus, reinterpret_cast<WPARAM>(had), 0);
+    PostMessageW(window_, kRefocusMessage, reinterpret_cast<WPARAM>(had), 0);
 }
 
 void TForm1::pressButton(HWND pressed)
@@ -510,9 +507,9 @@ void TForm1::showTrayWords()
 
 void TForm1::armTimer(std::int64_t delayMs)
 {
-    if (timerRequest_(window_, kTimerId,
+    if (timerRequest_(window_, kTimer1Id,
                       static_cast<UINT>(std::max<std::int64_t>(USER_TIMER_MINIMUM, delayMs))) == 0) {
-        KillTimer(window_, kTimerId);
+        KillTimer(window_, kTimer1Id);
         timerOn_ = false;
         throw std::runtime_error("ﾀｲﾏｰを取得できません");
     }
@@ -521,7 +518,7 @@ void TForm1::armTimer(std::int64_t delayMs)
 void TForm1::onTimerMessage()
 {
     if (!timerOn_) {
-        KillTimer(window_, kTimerId);
+        KillTimer(window_, kTimer1Id);
         return;
     }
     const std::int64_t now = monotonicMs();
@@ -556,7 +553,7 @@ void TForm1::setTimerOn(bool on)
     if (on == timerOn_)
         return;
     if (!on) {
-        KillTimer(window_, kTimerId);
+        KillTimer(window_, kTimer1Id);
         timerOn_ = false;
         return;
     }
@@ -801,12 +798,12 @@ LRESULT TForm1::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     case WM_TIMER:
-        if (wParam == kTimerId) {
+        if (wParam == kTimer1Id) {
             onTimerMessage();
             return 0;
         }
         break;
-    case kRefocus:
+    case kRefocusMessage:
         handOnFocus(reinterpret_cast<HWND>(wParam));
         return 0;
     case WM_CTLCOLORSTATIC:
@@ -837,25 +834,14 @@ LRESULT TForm1::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
-    case WM_DPICHANGED: {
-        dpi_ = HIWORD(wParam);
-        layOut();
-        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(window, nullptr, suggested->left, suggested->top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return 0;
-    }
     case WM_CLOSE:
         DestroyWindow(window);
         return 0;
     case WM_DESTROY:
-        KillTimer(window, kTimerId);
+        KillTimer(window, kTimer1Id);
         timerOn_ = false;
         PostQuitMessage(0);
         return 0;
-    case WM_NCDESTROY:
-        window_ = nullptr;
-        break;
     default:
         break;
     }

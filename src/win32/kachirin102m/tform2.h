@@ -1,6 +1,7 @@
 #pragma once
 
-#include "fonts.h"
+#include "base/fonts.h"
+#include "base/window_base.h"
 
 #include <windows.h>
 
@@ -10,17 +11,16 @@ namespace kachirin::win32 {
 // program, with no task-bar button of its own (it is owned by the
 // application window). Centred at its first showing, then where it was
 // last. OK or the window system's close hides it; Escape does not.
-class TForm2 {
+class TForm2 final : public WindowBase {
 public:
     // Built hidden; throws std::system_error when the window cannot be made.
     explicit TForm2(HWND owner);
-    ~TForm2();
+    ~TForm2() override;
     TForm2(const TForm2&) = delete;
     TForm2& operator=(const TForm2&) = delete;
     TForm2(TForm2&&) = delete;
     TForm2& operator=(TForm2&&) = delete;
 
-    [[nodiscard]] HWND window() const { return window_; }
     [[nodiscard]] bool visible() const;
 
     // Shows it (again) above every window; with the keyboard when the user
@@ -38,16 +38,14 @@ public:
     // to the window the notice took it from.
     void Button1Click();
 
-    LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
     HWND Label1 = nullptr;
     HWND Button1 = nullptr;
 
 private:
-    void layOut();
+    void layOut() override;
 
-    HWND window_ = nullptr;
-    UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     Font font_;
     bool placed_ = false;
     bool keyArmed_ = false;

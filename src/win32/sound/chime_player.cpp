@@ -1,8 +1,8 @@
 #include "chime_player.h"
 
+#include "base/wide.h"
+#include "chime/chime_lookup.h"
 #include "chime/wav_clip.h"
-#include "wav_bytes.h"
-#include "wide.h"
 
 #include <windows.h>
 
@@ -38,30 +38,23 @@ std::filesystem::path userDataFolder()
     return value;
 }
 
-// The whole file, or nothing when it is no regular file of a sensible size or
+// The whole file, or nothing when it is no file on disk of a sensible size or
 // cannot be read.
-std::vector<std::uint8_t> readSmallFile(const std::filesystem::path& path)
+std::vector<std::uint8_t> readChimeFile(const std::filesystem::path& path)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return {};
-    std::vector<std::uint8_t> bytes;
+    std::optional<std::uintmax_t> regularSize;
     LARGE_INTEGER size{};
-    if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
-        static_cast<ULONGLONG>(size.QuadPart) <= chime::kMaxWavBytes) {
-        bytes.resize(static_cast<std::size_t>(size.QuadPart));
-        std::size_t done = 0;
-        while (done < bytes.size()) {
+    if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart >= 0)
+        regularSize = static_cast<std::uintmax_t>(size.QuadPart);
+    std::vector<std::uint8_t> bytes =
+        chime::readSmallFile(regularSize, [file](std::uint8_t* into, std::size_t count) -> std::size_t {
             DWORD got = 0;
-            if (!ReadFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got,
-                          nullptr) ||
-                got == 0)
-                break;
-            done += got;
-        }
-        bytes.resize(done);
-    }
+            return ReadFile(file, into, static_cast<DWORD>(count), &got, nullptr) ? got : 0;
+        });
     CloseHandle(file);
     return bytes;
 }
@@ -70,7 +63,7 @@ std::vector<std::uint8_t> readSmallFile(const std::filesystem::path& path)
 
 ChimePlayer::ChimePlayer()
     : worker_(std::make_unique<chime::ChimeWorker>(
-          readSmallFile, [this](const std::shared_ptr<const chime::AudioClip>& clip) { sound(clip); }))
+          readChimeFile, [this](const std::shared_ptr<const chime::AudioClip>& clip) { sound(clip); }))
 {}
 
 ChimePlayer::~ChimePlayer()
@@ -93,8 +86,7 @@ chime::ChimeFolders ChimePlayer::folders()
 
 void ChimePlayer::play(const std::string& fileName)
 {
-    worker_->request(
-        [name = widen(fileName)] { return chime::firstExisting(chime::chimeCandidates(folders(), name)); });
+    worker_->request([name = widen(fileName)] { return chime::findChime(folders(), name); });
 }
 
 void ChimePlayer::waitIdle()
@@ -105,7 +97,7 @@ void ChimePlayer::waitIdle()
 void ChimePlayer::sound(const std::shared_ptr<const chime::AudioClip>& clip)
 {
     if (clip != converted_) {
-        std::vector<std::uint8_t> next = wavBytes(*clip);
+        std::vector<std::uint8_t> next = chime::encodeWav(*clip);
         // The sound routine reads the memory while it plays: the one playing
         // is stopped before its bytes go.
         if (!playing_.empty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/window_base.h"
 #include "task_bar_button.h"
 #include "tray_icon.h"
 
@@ -14,17 +15,16 @@ namespace kachirin::win32 {
 // for the program on the task bar, so that its text, the application title,
 // is the text of the task-bar button, apart from the main window's caption.
 // It carries the task-bar progress and the notification-area icon.
-class ApplicationWindow {
+class ApplicationWindow final : public WindowBase {
 public:
     // Throws std::system_error when the window cannot be made.
     explicit ApplicationWindow(const std::wstring& title);
-    ~ApplicationWindow();
+    ~ApplicationWindow() override;
     ApplicationWindow(const ApplicationWindow&) = delete;
     ApplicationWindow& operator=(const ApplicationWindow&) = delete;
     ApplicationWindow(ApplicationWindow&&) = delete;
     ApplicationWindow& operator=(ApplicationWindow&&) = delete;
 
-    [[nodiscard]] HWND window() const { return window_; }
     // The window a click on the task-bar button or on the icon brings up.
     void setMainWindow(HWND main);
     // Puts the button on the task bar and the icon in the notification area.
@@ -44,15 +44,11 @@ public:
     void bringUpMain();
     void minimize();
 
-    [[nodiscard]] const TaskBarButton& taskBar() const { return *taskBar_; }
-    [[nodiscard]] const TrayIcon& tray() const { return *tray_; }
-
-    LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void showMenu();
 
-    HWND window_ = nullptr;
     HWND main_ = nullptr;
     // Made once the window is there, gone before it goes.
     std::optional<TaskBarButton> taskBar_;

@@ -1,6 +1,6 @@
 #include "tray_icon.h"
 
-#include "window_class.h"
+#include "base/window_class.h"
 
 #include <algorithm>
 #include <cmath>

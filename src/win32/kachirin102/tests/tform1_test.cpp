@@ -1,14 +1,14 @@
 // The main window in this process, on a private X server: what the window
 // does with the countdown that the end-to-end tests cannot bring about.
+#include "base/local_end.h"
+#include "base/wide.h"
 #include "countdown/rules.h"
 #include "countdown/texts.h"
 #include "countdown/version.h"
-#include "win32/application_window.h"
-#include "win32/chime_player.h"
-#include "win32/local_end.h"
-#include "win32/tform1.h"
-#include "win32/tform2.h"
-#include "win32/wide.h"
+#include "desktop/application_window.h"
+#include "kachirin102/tform1.h"
+#include "kachirin102m/tform2.h"
+#include "sound/chime_player.h"
 
 #include <windows.h>
 

@@ -1,10 +1,10 @@
 #include "preset_field.h"
 
+#include "accessibility/named_accessible.h"
+#include "base/wide.h"
 #include "countdown/rules.h"
 #include "countdown/texts.h"
 #include "key_filter.h"
-#include "named_accessible.h"
-#include "wide.h"
 
 #include <array>
 #include <commctrl.h>

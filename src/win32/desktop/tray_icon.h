@@ -33,8 +33,6 @@ public:
     // How much of the pie is drawn: none (the plain icon) while stopped,
     // else the share left of the preset in kPieSteps.
     [[nodiscard]] static std::optional<int> pieStep(std::optional<double> share);
-    [[nodiscard]] std::optional<int> shownStep() const { return step_; }
-    [[nodiscard]] bool shown() const { return shown_; }
 
 private:
     void update(UINT flags);

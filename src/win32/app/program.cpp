@@ -1,11 +1,11 @@
 #include "program.h"
 
-#include "application_window.h"
-#include "chime_player.h"
+#include "base/wide.h"
 #include "countdown/texts.h"
-#include "tform1.h"
-#include "tform2.h"
-#include "wide.h"
+#include "desktop/application_window.h"
+#include "kachirin102/tform1.h"
+#include "kachirin102m/tform2.h"
+#include "sound/chime_player.h"
 
 #include <windows.h>
 

@@ -1,7 +1,5 @@
 #include "tform2.h"
 
-#include "window_class.h"
-
 #include <algorithm>
 #include <system_error>
 
@@ -22,13 +20,12 @@ bool isPressKey(WPARAM key)
 
 } // namespace
 
-TForm2::TForm2(HWND owner)
+TForm2::TForm2(HWND owner) : WindowBase(Dpi::LaysOut)
 {
-    if (!registerWindowClass(kClassName, windowProcedure<TForm2>, GetSysColorBrush(COLOR_BTNFACE), false))
+    if (!registerClass(kClassName, GetSysColorBrush(COLOR_BTNFACE), false))
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                                 "time-up window class");
-    window_ = CreateWindowExW(kExStyle, kClassName, L"Kachirin", kStyle, 0, 0, 0, 0, owner, nullptr,
-                              GetModuleHandleW(nullptr), this);
+    window_ = create(kExStyle, kClassName, L"Kachirin", kStyle, 0, 0, 0, 0, owner);
     if (window_ == nullptr)
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "time-up window");
     Label1 =
@@ -184,17 +181,6 @@ LRESULT TForm2::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORSTATIC:
         SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    case WM_DPICHANGED: {
-        dpi_ = HIWORD(wParam);
-        layOut();
-        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(window, nullptr, suggested->left, suggested->top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return 0;
-    }
-    case WM_DESTROY:
-        window_ = nullptr;
-        break;
     default:
         break;
     }

@@ -36,7 +36,6 @@ public:
     void buttonCreated();
 
     void setProgress(std::optional<double> share);
-    [[nodiscard]] const TaskBarProgress& handed() const { return handed_; }
 
 private:
     void hand();

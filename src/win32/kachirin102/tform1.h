@@ -1,10 +1,11 @@
 #pragma once
 
+#include "base/fonts.h"
+#include "base/window_base.h"
 #include "countdown/effects.h"
 #include "countdown/panel.h"
 #include "countdown/preset_end.h"
 #include "countdown/progress.h"
-#include "fonts.h"
 #include "preset_field.h"
 #include "tick_schedule.h"
 
@@ -26,7 +27,7 @@ class TForm2;
 // aside. The keyboard is its own (no dialog manager): the Tab order, the
 // access keys with Alt anywhere and alone outside a preset field, Enter on a
 // button, and the focus on REPEAT at the first activation.
-class TForm1 final : public countdown::Panel, public countdown::Effects {
+class TForm1 final : public WindowBase, public countdown::Panel, public countdown::Effects {
 public:
     // How Timer1 asks the system for its timer message; SetTimer unless a
     // test gives another. A result of 0 is no timer.
@@ -40,7 +41,6 @@ public:
     TForm1(TForm1&&) = delete;
     TForm1& operator=(TForm1&&) = delete;
 
-    [[nodiscard]] HWND window() const { return window_; }
     // Shown centred on the screen at its first showing.
     void show();
     // The keyboard's messages of this window, before they are translated;
@@ -79,9 +79,8 @@ public:
     // The remaining time as one phrase, the display's accessible name.
     [[nodiscard]] std::wstring remainingPhrase() const;
     [[nodiscard]] PresetField& field(int index) const;
-    [[nodiscard]] UINT dpi() const { return dpi_; }
 
-    LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // The controls, named as the window was designed.
     HWND GroupBox1 = nullptr;
@@ -113,7 +112,7 @@ public:
 
 private:
     void build();
-    void layOut();
+    void layOut() override;
     [[nodiscard]] HWND nextTabStop(HWND from, bool backwards) const;
     void moveNextTabStop(HWND from, bool backwards);
     // Up, Down, Left and Right on a selector; true when taken.
@@ -142,9 +141,7 @@ private:
     countdown::PresetEnd presetEnd_;
     TForm2& notice_;
     ChimePlayer& chime_;
-    HWND window_ = nullptr;
     std::array<std::unique_ptr<PresetField>, 9> fields_;
-    UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     Font font_;
     Font displayFont_;
     HBRUSH black_ = nullptr;

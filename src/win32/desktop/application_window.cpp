@@ -1,6 +1,6 @@
 #include "application_window.h"
 
-#include "window_class.h"
+#include "base/messages.h"
 
 #include <shellapi.h>
 #include <system_error>
@@ -10,33 +10,25 @@ namespace kachirin::win32 {
 namespace {
 
 constexpr const wchar_t* kClassName = L"KachirinApplication";
-constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kShowCommand = 1;
 constexpr UINT kQuitCommand = 2;
 
-HWND makeWindow(const std::wstring& title, ApplicationWindow* owner)
-{
-    if (!registerWindowClass(kClassName, windowProcedure<ApplicationWindow>, nullptr, true))
-        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
-                                "application window class");
-    // Zero-sized and captionless, it is never seen; WS_EX_APPWINDOW gives it
-    // the task-bar button that its owned forms do not get.
-    HWND window =
-        CreateWindowExW(WS_EX_APPWINDOW, kClassName, title.c_str(), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX,
-                        GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
-                        nullptr, GetModuleHandleW(nullptr), owner);
-    if (window == nullptr)
-        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
-                                "application window");
-    return window;
-}
-
 } // namespace
 
-ApplicationWindow::ApplicationWindow(const std::wstring& title) : window_(makeWindow(title, this))
+// Zero-sized and captionless, it is never seen, nor laid out by DPI.
+ApplicationWindow::ApplicationWindow(const std::wstring& title) : WindowBase(Dpi::Ignores)
 {
+    if (!registerClass(kClassName, nullptr, true))
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                                "application window class");
+    // WS_EX_APPWINDOW gives it the task-bar button that its owned forms do not get.
+    window_ = create(WS_EX_APPWINDOW, kClassName, title.c_str(), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX,
+                     GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr);
+    if (window_ == nullptr)
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                                "application window");
     taskBar_.emplace(window_);
-    tray_.emplace(window_, kTrayMessage);
+    tray_.emplace(window_, kTrayIconMessage);
     tray_->setToolTip(title);
 }
 
@@ -161,7 +153,7 @@ LRESULT ApplicationWindow::handle(HWND window, UINT message, WPARAM wParam, LPAR
         return 0;
     }
     switch (message) {
-    case kTrayMessage:
+    case kTrayIconMessage:
         switch (LOWORD(lParam)) {
         case WM_LBUTTONUP:
         case NIN_SELECT:
@@ -206,9 +198,6 @@ LRESULT ApplicationWindow::handle(HWND window, UINT message, WPARAM wParam, LPAR
         if (main_ != nullptr)
             PostMessageW(main_, WM_CLOSE, 0, 0);
         return 0;
-    case WM_DESTROY:
-        window_ = nullptr;
-        break;
     default:
         break;
     }

@@ -1,5 +1,5 @@
 """The Windows program under Wine, beside a bare Win32 window with the same
-fonts (bench/windows/bare_window.cpp): start-up to the mapped window, private
+fonts (bare_window.cpp beside it): start-up to the mapped window, private
 memory, processor time stopped and counting, and Timer1's drift over 60 s.
 Run by bench/run (section "windows") in its Xvfb and openbox session, in a
 Wine prefix of its own under build/windows. Nothing is asserted."""
@@ -12,7 +12,7 @@ from pathlib import Path
 
 from harness import Spy, application_title
 
-ROOT = Path(__file__).resolve().parent.parent
+ROOT = Path(__file__).resolve().parents[2]
 BUILD = ROOT / "build" / "windows"
 PREFIX = BUILD / "bench-prefix"
 WINE = "/usr/lib/wine/wine64"
