@@ -18,7 +18,8 @@
 # its name on the bus.
 XS_SHELL_PID=
 XS_SHELL_NAME=
-desk_ready() { xs_wm_ready && bus_has_name "$XS_SHELL_NAME" && sni_host_registered; }
+desk_ready() { xs_wm_ready && desk_ready_on_bus; }
+desk_ready_on_bus() { bus_has_name "$XS_SHELL_NAME" && sni_host_registered; }
 # desk_wait_ready DESKTOP WM-LABEL: up to 2 minutes for desk_ready, else what
 # is missing, WM-LABEL naming the window manager's part.
 desk_wait_ready() {
@@ -174,7 +175,8 @@ desk_install() {
 #   plasma       kwin_wayland --virtual --xwayland, kded6 (the status-notifier
 #                watcher), plasmashell
 #   gnome-shell  gnome-shell --wayland --headless, XWayland on demand, Dash to
-#                Dock and AppIndicator on
+#                Dock and AppIndicator on; with XS_X_ON_DEMAND set, ready on
+#                the bus alone, so that the program is the first X client
 wl_start() {
     local desk=$1 home=$XS_WM_HOME runtime=$XS_TMP/wl-runtime socket=wayland-kachirin
     mkdir -p "$home" "$XS_TMP/config" "$runtime"
@@ -194,8 +196,15 @@ wl_start() {
         local envfile=$XS_TMP/kwin.env
         printf '#!/bin/sh\nenv >%s.part && mv %s.part %s\n' "$envfile" "$envfile" "$envfile" >"$XS_TMP/kwin-env.sh"
         chmod +x "$XS_TMP/kwin-env.sh"
-        # The test reads the screen through KWin's screenshot service.
-        KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 kwin_wayland --virtual --xwayland --socket "$socket" --width 1280 --height 800 "$XS_TMP/kwin-env.sh" \
+        # KWin 6.7 gives XTEST's input (xdotool's keys and clicks) through
+        # libei, once the user has allowed the program that sends it: the
+        # answer "always allow" to its prompt, given before, as a user whose
+        # tools it has asked about once. (Earlier KWins ignore the key.)
+        printf '[Xwayland]\nXwaylandEisNoPromptApps=xdotool\n' >>"$XDG_CONFIG_HOME/kwinrc"
+        # The test reads the screen through KWin's screenshot service, and
+        # moves KWin's pointer as a mouse does through its fake input
+        # (kwin_pointer.py), which KWin offers only to clients it trusts.
+        KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 kwin_wayland --virtual --xwayland --socket "$socket" --width 1280 --height 800 "$XS_TMP/kwin-env.sh" \
             >>"$XS_WM_LOG" 2>&1 &
         XS_WM_PID=$!
         xs_track $!
@@ -219,7 +228,8 @@ wl_start() {
         desk_gnome_started
         XS_SCREEN=gnome
         # mutter names its XWayland display at start and writes its
-        # authority file into the runtime folder.
+        # authority file into the runtime folder; XWayland itself starts
+        # with the first X client.
         wait_until 60 grep -q 'Using public X11 display' "$XS_WM_LOG" ||
             { tail -n 30 "$XS_WM_LOG" >&2; fail "gnome-shell did not offer XWayland"; }
         DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$XS_WM_LOG" | tail -n1)
@@ -230,8 +240,14 @@ wl_start() {
         ;;
     *) fail "unknown Wayland desktop $desk" ;;
     esac
-    # XWayland on demand: the first X client starts it, and mutter's X11 window manager with it.
-    desk_wait_ready "$desk" X
+    if [ -n "${XS_X_ON_DEMAND:-}" ]; then
+        # Nothing to start XWayland before the program does: ready on the bus.
+        wait_until 120 desk_ready_on_bus || fail "$desk did not start ($XS_SHELL_NAME:" \
+            "$(bus_has_name "$XS_SHELL_NAME" && echo up || echo down), tray host: $(sni_host_registered && echo up || echo down))"
+    else
+        # XWayland on demand: the first X client starts it, and mutter's X11 window manager with it.
+        desk_wait_ready "$desk" X
+    fi
     kill -0 "$XS_SHELL_PID" 2>/dev/null || fail "$desk ended at start-up"
 }
 
