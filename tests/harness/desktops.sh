@@ -76,12 +76,21 @@ desk_gnome_prepare() {
     [ -d "$extensions/$dock" ] || fail "Dash to Dock is missing (Debian package gnome-shell-extension-dashtodock)"
     [ -d "$extensions/$tray" ] ||
         fail "the AppIndicator extension is missing (Debian package gnome-shell-extension-appindicator)"
+    # GNOME Shell 49 on leaves out, without a word, an extension whose
+    # metadata does not list its version: said here, not a timeout later.
+    local shell_version ext
+    shell_version=$(gnome-shell --version | awk '{print $NF}')
+    for ext in "$dock" "$tray"; do
+        python3 -c 'import json, sys; v = json.load(open(sys.argv[1]))["shell-version"]; sys.exit(sys.argv[2] not in v and sys.argv[2].split(".")[0] not in v)' \
+            "$extensions/$ext/metadata.json" "$shell_version" ||
+            fail "$ext does not list GNOME Shell $shell_version in its shell-version: the shell leaves it out"
+    done
     export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome DESKTOP_SESSION=gnome
     bus_start --log "$XS_WM_LOG" "$@"
     local settings=(
         "org.gnome.shell enabled-extensions ['$dock', '$tray']"
         "org.gnome.shell.extensions.dash-to-dock disable-overview-on-startup true"
-        "org.gnome.shell welcome-dialog-last-shown-version '$(gnome-shell --version | awk '{print $NF}')'"
+        "org.gnome.shell welcome-dialog-last-shown-version '$shell_version'"
     ) line schema key value
     for line in "${settings[@]}"; do
         read -r schema key value <<<"$line"
