@@ -301,12 +301,14 @@ PY
 
 # xs_keys KEY...: typed into whatever has the focus, one at a time.
 xs_keys() { xdotool key --delay 80 "$@"; }
-# xs_pointer_to X Y: the mouse moved there. On KWin's Wayland session its own
-# pointer moves too (kwin_pointer.py): KWin 6.7 gives XTEST's buttons to the
-# surface under that one, which XWarpPointer leaves where it was.
+# xs_pointer_to X Y: the mouse moved there. On KWin 6.7's Wayland session its
+# own pointer moves too (kwin_pointer.py; XS_KWIN_POINTER, set by wl_start):
+# KWin 6.7 gives XTEST's buttons to the surface under that one, which
+# XWarpPointer leaves where it was.
+XS_KWIN_POINTER=
 xs_pointer_to() {
     xdotool mousemove "$1" "$2"
-    [ "$XS_SCREEN" != kwin ] || python3 "$(dirname "${BASH_SOURCE[0]}")/kwin_pointer.py" "$1" "$2" ||
+    [ -z "$XS_KWIN_POINTER" ] || python3 "$(dirname "${BASH_SOURCE[0]}")/kwin_pointer.py" "$1" "$2" ||
         fail "KWin's pointer did not move to $1,$2"
 }
 # xs_type TEXT: typed into whatever has the focus.
