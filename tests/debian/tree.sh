@@ -6,7 +6,9 @@
 #                     kept under ~/.cache/kachirin/debianN (TREE); a changed
 #                     list makes it anew
 #   tree_enter        an overlay of TREE for this run alone (ROOT_FS), with
-#                     /proc, /sys, /dev, /run and the repository's tests/ and
+#                     /proc, /sys, /dev, /run, a cgroup of its own at
+#                     /sys/fs/cgroup (TREE_CGROUP, where the system has the
+#                     unified hierarchy), and the repository's tests/ and
 #                     resources/ (read only, under /kachirin) mounted in it; tree_leave, called
 #                     on exit, stops what still runs in it and takes it all down
 #   in_tree COMMAND   COMMAND run as root in ROOT_FS, with a clean environment
@@ -117,6 +119,18 @@ tree_enter() {
     "${m[@]}" -t proc proc "$ROOT_FS/proc"
     "${m[@]}" -t sysfs -o ro,nosuid,nodev,noexec sysfs "$ROOT_FS/sys"
     "${m[@]}" -t tmpfs -o mode=755,nosuid tmpfs "$ROOT_FS/run"
+    # A cgroup of this run's own at the tree's /sys/fs/cgroup, as the unified
+    # hierarchy a Debian system mounts there, for the groups a user's service
+    # manager makes (GNOME's shell runs as a unit of it). Its name ends in
+    # .slice, which systemd's readers of a process's group pass over.
+    TREE_CGROUP=
+    local cgroup2
+    cgroup2=$(findmnt -n -t cgroup2 -o TARGET | head -n 1)
+    if [ -n "$cgroup2" ]; then
+        TREE_CGROUP=$cgroup2/kachirin-$(basename "$RUN_DIR" | tr . -).slice
+        "${SUDO[@]}" mkdir "$TREE_CGROUP"
+        "${m[@]}" --bind "$TREE_CGROUP" "$ROOT_FS/sys/fs/cgroup"
+    fi
     # /dev of its own: the usual nodes in a tmpfs, ptys of a new instance.
     "${m[@]}" -t tmpfs -o mode=755,nosuid tmpfs "$ROOT_FS/dev"
     local node
@@ -175,7 +189,9 @@ tree_leave() {
         "${SUDO[@]}" umount "$mp" 2>/dev/null || "${SUDO[@]}" umount -l "$mp"
     done
     remove_tree "$RUN_DIR" || true
-    ROOT_FS=
+    # The run's groups, emptied above, deepest first.
+    [ -z "${TREE_CGROUP:-}" ] || "${SUDO[@]}" find "$TREE_CGROUP" -depth -type d -exec rmdir {} + || true
+    ROOT_FS='' TREE_CGROUP=''
 }
 
 # tree_with_archives COMMAND...: COMMAND with the downloads kept for the tree

@@ -7,13 +7,19 @@
 # the focus back on the main window.
 #   xwayland_on_demand.sh PROGRAM CHIME
 # Nothing here speaks X before the program has started and XWayland runs:
-# the desktop is ready on the session bus alone (XS_X_ON_DEMAND).
+# the desktop is ready on the session bus alone (XS_X_ON_DEMAND). The shell
+# runs as GNOME's session runs it, as the unit org.gnome.Shell@wayland.service
+# of the user's service manager, in the cgroup XS_CGROUP names.
 # shellcheck source=../harness/harness.sh
 . "$(dirname "$0")/../harness/harness.sh"
 kp_open "$1" "$2"
 need pgrep
 
+[ -n "${XS_CGROUP:-}" ] || fail "no cgroup (XS_CGROUP) to run the shell in as GNOME's session does, as a unit" \
+    "of the user's service manager: outside one, mutter starts XWayland with itself"
 XS_X_ON_DEMAND=1 xs_start 1280x800 gnome-shell-wayland
+unit=$(sed -n 's|^0::.*/||p' "/proc/$XS_SHELL_PID/cgroup")
+[ "$unit" = org.gnome.Shell@wayland.service ] || fail "the shell does not run as its session's unit (its group: $unit)"
 # The X servers this desktop started: XWayland is mutter's child.
 xwayland() { pgrep -x -P "$XS_SHELL_PID" Xwayland; }
 sockets() { find /tmp/.X11-unix -maxdepth 1 -name "X${DISPLAY#:}" 2>/dev/null | tr '\n' ' '; }

@@ -183,9 +183,11 @@ desk_install() {
 # XS_SHELL_NAME as desk_start sets them.
 #   plasma       kwin_wayland --virtual --xwayland, kded6 (the status-notifier
 #                watcher), plasmashell
-#   gnome-shell  gnome-shell --wayland --headless, XWayland on demand, Dash to
-#                Dock and AppIndicator on; with XS_X_ON_DEMAND set, ready on
-#                the bus alone, so that the program is the first X client
+#   gnome-shell  gnome-shell --wayland --headless, Dash to Dock and
+#                AppIndicator on; in a session's unit where XS_CGROUP names a
+#                cgroup to make it in, which gives XWayland on demand; with
+#                XS_X_ON_DEMAND set, ready on the bus alone, so that the
+#                program is the first X client
 wl_start() {
     local desk=$1 home=$XS_WM_HOME runtime=$XS_TMP/wl-runtime socket=wayland-kachirin
     mkdir -p "$home" "$XS_TMP/config" "$runtime"
@@ -238,7 +240,25 @@ wl_start() {
     gnome-shell)
         need Xwayland
         desk_gnome_prepare
-        gnome-shell --wayland --headless --virtual-monitor 1280x800 --wayland-display "$socket" >>"$XS_WM_LOG" 2>&1 &
+        # GNOME's session runs the shell as a unit of the user's service
+        # manager, and mutter leaves XWayland to the first X client only
+        # there (outside one it starts XWayland with itself): the shell is
+        # started in the group that manager gives the unit, where the test
+        # has a cgroup of its own for it (XS_CGROUP).
+        local group=
+        if [ -n "${XS_CGROUP:-}" ]; then
+            group=$XS_CGROUP/user.slice/user-$(id -u).slice/user@$(id -u).service/session.slice/org.gnome.Shell@wayland.service
+            mkdir -p "$group" || fail "no group for the shell's unit under $XS_CGROUP"
+            # The shell then asks the user manager for the X11 session's
+            # services before it lets X clients in, and tells it when it is
+            # ready (user_units.py).
+            python3 "$XS_HARNESS/user_units.py" "$XS_TMP/notify.socket" "$XS_TMP/shell.ready" >>"$XS_WM_LOG" 2>&1 &
+            xs_track $!
+            wait_until 20 bus_has_name org.freedesktop.systemd1 || fail "user_units.py did not come on the bus"
+        fi
+        # shellcheck disable=SC2016 # expanded by the shell started here
+        sh -c '[ -z "$1" ] || echo $$ >"$1/cgroup.procs" || exit 1; shift; exec "$@"' sh "$group" \
+            env ${group:+NOTIFY_SOCKET=$XS_TMP/notify.socket} gnome-shell --wayland --headless --virtual-monitor 1280x800 --wayland-display "$socket" >>"$XS_WM_LOG" 2>&1 &
         desk_gnome_started
         XS_SCREEN=gnome
         # mutter names its XWayland display at start and writes its
@@ -255,7 +275,9 @@ wl_start() {
     *) fail "unknown Wayland desktop $desk" ;;
     esac
     if [ -n "${XS_X_ON_DEMAND:-}" ]; then
-        # Nothing to start XWayland before the program does: ready on the bus.
+        # Nothing to start XWayland before the program does: ready on the
+        # bus, and the shell's unit ready as its session waits for it.
+        wait_until 120 test -e "$XS_TMP/shell.ready" || fail "$desk did not tell its session it was ready"
         wait_until 120 desk_ready_on_bus || fail "$desk did not start ($XS_SHELL_NAME:" \
             "$(bus_has_name "$XS_SHELL_NAME" && echo up || echo down), tray host: $(sni_host_registered && echo up || echo down))"
     else
