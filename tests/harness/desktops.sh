@@ -212,11 +212,13 @@ wl_start() {
         # answer "always allow" to its prompt, given before, as a user whose
         # tools it has asked about once. (Earlier KWins ignore the key.)
         printf '[Xwayland]\nXwaylandEisNoPromptApps=xdotool\n' >>"$XDG_CONFIG_HOME/kwinrc"
-        # There a click lands under KWin's own pointer (xs_pointer_to moves it).
-        local kwin_version
-        kwin_version=$(kwin_wayland --version 2>/dev/null | awk '{print $NF}')
+        # There a click lands under KWin's own pointer, which xs_pointer_to
+        # moves as a mouse does. Earlier KWins take the click where XTEST
+        # puts it, and their pointer is moved all the same: its fake input
+        # device comes and goes with each move, as remote-input tools' do,
+        # which XWayland reports to the program as a new touch device.
         # shellcheck disable=SC2034 # read by xs_pointer_to
-        if printf '%s\n' 6.7 "$kwin_version" | sort -V -C; then XS_KWIN_POINTER=1; else XS_KWIN_POINTER=; fi
+        XS_KWIN_POINTER=1
         # The test reads the screen through KWin's screenshot service, and
         # moves KWin's pointer as a mouse does through its fake input
         # (kwin_pointer.py), which KWin offers only to clients it trusts.

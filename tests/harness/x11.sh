@@ -301,8 +301,8 @@ PY
 
 # xs_keys KEY...: typed into whatever has the focus, one at a time.
 xs_keys() { xdotool key --delay 80 "$@"; }
-# xs_pointer_to X Y: the mouse moved there. On KWin 6.7's Wayland session its
-# own pointer moves too (kwin_pointer.py; XS_KWIN_POINTER, set by wl_start):
+# xs_pointer_to X Y: the mouse moved there. On KWin's Wayland session its own
+# pointer moves too (kwin_pointer.py; XS_KWIN_POINTER, set by wl_start):
 # KWin 6.7 gives XTEST's buttons to the surface under that one, which
 # XWarpPointer leaves where it was.
 XS_KWIN_POINTER=
