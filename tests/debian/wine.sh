@@ -6,6 +6,7 @@
 # UI Automation test (tests/win32/wine_uia.sh), whose reader is built in the
 # tree, as Debian 13's MinGW-w64 declares the UI Automation client.
 #   tests/debian/wine.sh BUILD-DIR [CTEST-ARGS...]
+# KACHIRIN_WINE10_PARTS picks the parts ("ctest uia", both unless set).
 # The tree is kept between runs (tree.sh); each run works in an overlay of its
 # own, the build folder too, thrown away after. Logs go to build/wine10/.
 set -euo pipefail
@@ -18,7 +19,10 @@ source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.tx
 [ -n "$source_dir" ] || { echo "no source folder in $build/CMakeCache.txt" >&2; exit 1; }
 out=$REPO/build/wine10
 mkdir -p "$out"
-rm -f "$out"/*.log
+parts=" ${KACHIRIN_WINE10_PARTS:-ctest uia} "
+# This run's logs only.
+[[ $parts != *" ctest "* ]] || rm -f "$out/ctest.log"
+[[ $parts != *" uia "* ]] || rm -f "$out"/uia*.log
 export TREE_RELEASE=13 TREE_NAME=debian13-wine TREE_LIST=$REPO/tests/debian13/wine_packages.txt
 # shellcheck source=tree.sh
 . "$here/tree.sh"
@@ -44,17 +48,26 @@ result() { # result NAME STATUS
     if [ "$2" -eq 0 ]; then passed=$((passed + 1)); echo "ok: wine10: $1"; else failed=$((failed + 1)); echo "FAIL: wine10: $1"; fi
 }
 
+t_ctest=0 t_uia=0
+
 # ---- the build's own tests, as ctest runs them here
 t1=$SECONDS
 rc=0
-in_tree env HOME=/root ctest --test-dir "$build" -j "${KACHIRIN_WINE10_JOBS:-4}" --output-on-failure "$@" \
+[[ $parts != *" ctest "* ]] || in_tree env HOME=/root ctest --test-dir "$build" -j "${KACHIRIN_WINE10_JOBS:-4}" --output-on-failure "$@" \
     >"$out/ctest.log" 2>&1 || rc=$?
-grep -E '^ *[0-9]+/[0-9]+ Test +#' "$out/ctest.log" | sed 's/^ */  /' || true
-grep -E 'tests passed|tests failed' "$out/ctest.log" | sed 's/^/  /' || true
-result "the Windows build's tests" "$rc"
-t_ctest=$((SECONDS - t1))
+if [[ $parts == *" ctest "* ]]; then
+    grep -E '^ *[0-9]+/[0-9]+ Test +#' "$out/ctest.log" | sed 's/^ */  /' || true
+    grep -E 'tests passed|tests failed' "$out/ctest.log" | sed 's/^/  /' || true
+    result "the Windows build's tests" "$rc"
+    t_ctest=$((SECONDS - t1))
+fi
 
 # ---- UI Automation: the reader built here, then its test in a prefix of its own
+[[ $parts == *" uia "* ]] || {
+    echo "wine10: $passed passed, $failed failed"
+    [ "$failed" -eq 0 ]
+    exit
+}
 t2=$SECONDS
 title=$(sed -n 's/.*KACHIRIN_TITLE=\([^;"]*\).*/\1/p' "$build/tests/win32/CTestTestfile.cmake" | head -n1)
 [ -n "$title" ] || { echo "no application title in $build's tests" >&2; exit 1; }
