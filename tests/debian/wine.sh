@@ -8,7 +8,8 @@
 #   tests/debian/wine.sh BUILD-DIR [CTEST-ARGS...]
 # KACHIRIN_WINE10_PARTS picks the parts ("ctest uia", both unless set).
 # The tree is kept between runs (tree.sh); each run works in an overlay of its
-# own, the build folder too, thrown away after. Logs go to build/wine10/.
+# own, the build folder too, thrown away after. Logs go to build/wine10/
+# (KACHIRIN_WINE10_LOGS names another folder).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 REPO=$(cd "$here/../.." && pwd)
@@ -17,7 +18,7 @@ shift
 [ -f "$build/CTestTestfile.cmake" ] || { echo "no tests in $build (./dev windows builds them)" >&2; exit 1; }
 source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
 [ -n "$source_dir" ] || { echo "no source folder in $build/CMakeCache.txt" >&2; exit 1; }
-out=$REPO/build/wine10
+out=${KACHIRIN_WINE10_LOGS:-$REPO/build/wine10}
 mkdir -p "$out"
 parts=" ${KACHIRIN_WINE10_PARTS:-ctest uia} "
 # This run's logs only.
@@ -39,6 +40,7 @@ tree_enter
 "${SUDO[@]}" mkdir -p "$ROOT_FS$source_dir" "$RUN_DIR/build-upper" "$RUN_DIR/build-work"
 "${SUDO[@]}" mount --bind "$source_dir" "$ROOT_FS$source_dir"
 "${SUDO[@]}" mount -o remount,bind,ro "$ROOT_FS$source_dir"
+"${SUDO[@]}" mkdir -p "$ROOT_FS$build"
 "${SUDO[@]}" mount -t overlay overlay \
     -o "lowerdir=$build,upperdir=$RUN_DIR/build-upper,workdir=$RUN_DIR/build-work" "$ROOT_FS$build"
 echo "Wine in the tree: $(in_tree /usr/lib/wine/wine64 --version)"
