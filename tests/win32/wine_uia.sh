@@ -80,8 +80,8 @@ echo "ok: UI Automation: a focus event at each of ${#ring[@]} Tabs, naming the c
 # the notice closed with Space, three times.
 for showing in 1 2 3; do
     kw_wait 10 focus "REPEAT (&P)"
+    # Not waited for running: a busy machine's look may come after the 4 s.
     xs_keys alt+s
-    kw_wait 10 Button2 shown
     kw_wait 20 notice.visible 1
     wait_until 10 more_than alert_count $((showing - 1)) || { uia_events >&2; fail "no system alert at expiry $showing"; }
     [ "$(alert_count)" -eq "$showing" ] || { uia_events >&2; fail "$(alert_count) system alerts at expiry $showing"; }
