@@ -65,34 +65,35 @@ if [[ $parts == *" ctest "* ]]; then
 fi
 
 # ---- UI Automation: the reader built here, then its test in a prefix of its own
-[[ $parts == *" uia "* ]] || {
-    echo "wine10: $passed passed, $failed failed"
-    [ "$failed" -eq 0 ]
-    exit
+uia() {
+    local title wine_env
+    title=$(sed -n 's/.*KACHIRIN_TITLE=\([^;"]*\).*/\1/p' "$build/tests/win32/CTestTestfile.cmake" | head -n1)
+    [ -n "$title" ] || { echo "no application title in $build's tests" >&2; exit 1; }
+    rc=0
+    in_tree mkdir -p /tmp/uia
+    in_tree x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror -DUNICODE -D_UNICODE \
+        -DWIN32_LEAN_AND_MEAN -DNOMINMAX -D_WIN32_WINNT=0x0A00 -DWINVER=0x0A00 -static \
+        -o /tmp/uia/kachirin_uia_reader.exe "$source_dir/tests/win32/uia_reader/uia_reader.cpp" \
+        -lole32 -loleaut32 -luuid >"$out/uia_reader.log" 2>&1 || rc=$?
+    result "the UI Automation reader builds" "$rc"
+    if [ "$rc" -eq 0 ]; then
+        wine_env=(env HOME=/root WINEPREFIX=/tmp/uia-prefix KACHIRIN_WINE=/usr/lib/wine/wine64
+            KACHIRIN_WINESERVER=/usr/lib/wine/wineserver KACHIRIN_TITLE="$title")
+        in_tree "${wine_env[@]}" bash "$source_dir/tests/win32/wine_prefix.sh" up >"$out/uia.log" 2>&1 || rc=$?
+        [ "$rc" -ne 0 ] || in_tree "${wine_env[@]}" timeout 600 bash "$source_dir/tests/win32/wine_uia.sh" \
+            "$build/kachirin.exe" "$build/tests/win32/reader/kachirin_reader.exe" \
+            /tmp/uia/kachirin_uia_reader.exe >>"$out/uia.log" 2>&1 || rc=$?
+        in_tree "${wine_env[@]}" bash "$source_dir/tests/win32/wine_prefix.sh" down >>"$out/uia.log" 2>&1 || true
+        grep -E '^(ok|note|FAIL)\b' "$out/uia.log" | sed 's/^/  /' || true
+        [ "$rc" -eq 0 ] || grep -qE '^FAIL\b' "$out/uia.log" || tail -n 6 "$out/uia.log" | sed 's/^/  | /'
+        result "UI Automation: the names, the focus at each Tab, the alert at each expiry" "$rc"
+    fi
 }
-t2=$SECONDS
-title=$(sed -n 's/.*KACHIRIN_TITLE=\([^;"]*\).*/\1/p' "$build/tests/win32/CTestTestfile.cmake" | head -n1)
-[ -n "$title" ] || { echo "no application title in $build's tests" >&2; exit 1; }
-rc=0
-in_tree mkdir -p /tmp/uia
-in_tree x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror -DUNICODE -D_UNICODE \
-    -DWIN32_LEAN_AND_MEAN -DNOMINMAX -D_WIN32_WINNT=0x0A00 -DWINVER=0x0A00 -static \
-    -o /tmp/uia/kachirin_uia_reader.exe "$source_dir/tests/win32/uia_reader/uia_reader.cpp" \
-    -lole32 -loleaut32 -luuid >"$out/uia_reader.log" 2>&1 || rc=$?
-result "the UI Automation reader builds" "$rc"
-if [ "$rc" -eq 0 ]; then
-    wine_env=(env HOME=/root WINEPREFIX=/tmp/uia-prefix KACHIRIN_WINE=/usr/lib/wine/wine64
-        KACHIRIN_WINESERVER=/usr/lib/wine/wineserver KACHIRIN_TITLE="$title")
-    in_tree "${wine_env[@]}" bash "$source_dir/tests/win32/wine_prefix.sh" up >"$out/uia.log" 2>&1 || rc=$?
-    [ "$rc" -ne 0 ] || in_tree "${wine_env[@]}" timeout 600 bash "$source_dir/tests/win32/wine_uia.sh" \
-        "$build/kachirin.exe" "$build/tests/win32/reader/kachirin_reader.exe" \
-        /tmp/uia/kachirin_uia_reader.exe >>"$out/uia.log" 2>&1 || rc=$?
-    in_tree "${wine_env[@]}" bash "$source_dir/tests/win32/wine_prefix.sh" down >>"$out/uia.log" 2>&1 || true
-    grep -E '^(ok|note|FAIL)\b' "$out/uia.log" | sed 's/^/  /' || true
-    [ "$rc" -eq 0 ] || grep -qE '^FAIL\b' "$out/uia.log" || tail -n 6 "$out/uia.log" | sed 's/^/  | /'
-    result "UI Automation: the names, the focus at each Tab, the alert at each expiry" "$rc"
+if [[ $parts == *" uia "* ]]; then
+    t2=$SECONDS
+    uia
+    t_uia=$((SECONDS - t2))
 fi
-t_uia=$((SECONDS - t2))
 
 echo "Wine 10 leg: tree $t_tree s, the build's tests $t_ctest s, UI Automation $t_uia s, all $((SECONDS - t0)) s"
 echo "wine10: $passed passed, $failed failed"
