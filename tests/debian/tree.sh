@@ -30,8 +30,11 @@ case $TREE_RELEASE in
     return 1
     ;;
 esac
-TREE_CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/kachirin/debian$TREE_RELEASE
-TREE_LIST=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/debian$TREE_RELEASE/packages.txt
+# A tree of another name and list (the Wine leg's, wine.sh) when TREE_NAME
+# and TREE_LIST are set.
+TREE_NAME=${TREE_NAME:-debian$TREE_RELEASE}
+TREE_CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/kachirin/$TREE_NAME
+TREE_LIST=${TREE_LIST:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/debian$TREE_RELEASE/packages.txt}
 SUDO=()
 [ "$(id -u)" -eq 0 ] || SUDO=(sudo)
 
