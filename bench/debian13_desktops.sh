@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What Plasma 6.3 and GNOME 48 on Wayland (Debian 13) spend on the program's
 # behalf, for bench/run: the package installed with apt-get into an overlay of
-# the Debian 13 tree (tests/debian13/tree.sh), and bench/desktop_cost.sh run
+# the Debian 13 tree (tests/debian/tree.sh), and bench/desktop_cost.sh run
 # there on the installed program in each desktop.
 #   debian13_desktops.sh PACKAGE.deb SECONDS OUT-DIR plasma|gnome-shell...
 # Leaves OUT-DIR/DESKTOP/ as desktop_cost.sh leaves its OUT-DIR.
@@ -13,8 +13,8 @@ seconds=${2:?} out=${3:?}
 shift 3
 deb=$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")
 mkdir -p "$out"
-# shellcheck source=../tests/debian13/tree.sh
-. "$REPO/tests/debian13/tree.sh"
+# shellcheck source=../tests/debian/tree.sh
+. "$REPO/tests/debian/tree.sh"
 tree_build
 trap tree_leave EXIT
 trap 'exit 130' INT TERM

@@ -16,8 +16,13 @@ import sys
 sys.dont_write_bytecode = True
 launcher = runpy.run_path("/usr/bin/orca", run_name="orca_launcher")
 main = launcher["main"]
-main.__globals__["otherOrcas"] = lambda: []
-main.__globals__["setProcessName"] = lambda name: False
-main.__globals__["open"] = lambda name, mode="r": builtins.open(name, mode, buffering=1, encoding="utf-8")
+# Orca 43 and 48 name them otherOrcas and setProcessName; Orca 51 other_orcas
+# and set_process_name, and opens its debug file with arguments of its own.
+for name in ("otherOrcas", "other_orcas"):
+    main.__globals__[name] = lambda: []
+for name in ("setProcessName", "set_process_name"):
+    main.__globals__[name] = lambda name: False
+main.__globals__["open"] = lambda name, mode="r", **kwargs: builtins.open(
+    name, mode, **{**kwargs, "buffering": 1, "encoding": "utf-8"})
 sys.argv = ["orca", *sys.argv[1:]]
 sys.exit(main())

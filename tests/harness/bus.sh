@@ -57,16 +57,33 @@ sni_host_registered() { sni_watcher_get IsStatusNotifierHostRegistered | grep -q
 
 # sni_item_of PID: "SERVICE PATH" of the item that process registered with
 # the watcher; false while there is none. Watchers list an item as
-# SERVICE/PATH (kded's) or SERVICE@/PATH (GNOME's AppIndicator extension), or
-# SERVICE alone for the usual path, /StatusNotifierItem.
+# SERVICE/PATH (kded's) or SERVICE@/PATH (GNOME's AppIndicator extension 48),
+# SERVICE alone for the usual path, /StatusNotifierItem, or PATH alone (the
+# extension 66 on GNOME 50, for an item registered by its path): then the
+# service is the process's name on the bus that has the item at that path.
 sni_item_of() {
     local entry service path
     while read -r entry; do
         entry=${entry/@\//\/}
         [[ $entry == */* ]] || entry=$entry/StatusNotifierItem
         service=${entry%%/*} path=/${entry#*/}
+        if [ -z "$service" ]; then
+            service=$(sni_service_at "$1" "$path") || continue
+        fi
         [ "$(bus_pid_of "$service")" = "$1" ] && { echo "$service $path"; return 0; }
     done < <(sni_watcher_get RegisteredStatusNotifierItems | sed -n 's/.*string "\(.*\)"/\1/p')
+    return 1
+}
+# sni_service_at PID PATH: the name on the bus (a well-known one first) of
+# that process's connection that answers as a status-notifier item at PATH.
+sni_service_at() {
+    local name
+    while read -r name; do
+        [ "$(bus_pid_of "$name")" = "$1" ] || continue
+        dbus-send --session --print-reply --dest="$name" "$2" org.freedesktop.DBus.Properties.Get \
+            string:org.kde.StatusNotifierItem string:Id >/dev/null 2>&1 && { echo "$name"; return 0; }
+    done < <(dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.ListNames |
+        sed -n 's/^ *string "\(.*\)"$/\1/p' | grep -v '^org\.freedesktop\.DBus$' | sort -t: -k1,1r)
     return 1
 }
 

@@ -18,7 +18,8 @@
 # its name on the bus.
 XS_SHELL_PID=
 XS_SHELL_NAME=
-desk_ready() { xs_wm_ready && bus_has_name "$XS_SHELL_NAME" && sni_host_registered; }
+desk_ready() { xs_wm_ready && desk_ready_on_bus; }
+desk_ready_on_bus() { bus_has_name "$XS_SHELL_NAME" && sni_host_registered; }
 # desk_wait_ready DESKTOP WM-LABEL: up to 2 minutes for desk_ready, else what
 # is missing, WM-LABEL naming the window manager's part.
 desk_wait_ready() {
@@ -75,12 +76,21 @@ desk_gnome_prepare() {
     [ -d "$extensions/$dock" ] || fail "Dash to Dock is missing (Debian package gnome-shell-extension-dashtodock)"
     [ -d "$extensions/$tray" ] ||
         fail "the AppIndicator extension is missing (Debian package gnome-shell-extension-appindicator)"
+    # GNOME Shell 49 on leaves out, without a word, an extension whose
+    # metadata does not list its version: said here, not a timeout later.
+    local shell_version ext
+    shell_version=$(gnome-shell --version | awk '{print $NF}')
+    for ext in "$dock" "$tray"; do
+        python3 -c 'import json, sys; v = json.load(open(sys.argv[1]))["shell-version"]; sys.exit(sys.argv[2] not in v and sys.argv[2].split(".")[0] not in v)' \
+            "$extensions/$ext/metadata.json" "$shell_version" ||
+            fail "$ext does not list GNOME Shell $shell_version in its shell-version: the shell leaves it out"
+    done
     export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome DESKTOP_SESSION=gnome
     bus_start --log "$XS_WM_LOG" "$@"
     local settings=(
         "org.gnome.shell enabled-extensions ['$dock', '$tray']"
         "org.gnome.shell.extensions.dash-to-dock disable-overview-on-startup true"
-        "org.gnome.shell welcome-dialog-last-shown-version '$(gnome-shell --version | awk '{print $NF}')'"
+        "org.gnome.shell welcome-dialog-last-shown-version '$shell_version'"
     ) line schema key value
     for line in "${settings[@]}"; do
         read -r schema key value <<<"$line"
@@ -173,8 +183,11 @@ desk_install() {
 # XS_SHELL_NAME as desk_start sets them.
 #   plasma       kwin_wayland --virtual --xwayland, kded6 (the status-notifier
 #                watcher), plasmashell
-#   gnome-shell  gnome-shell --wayland --headless, XWayland on demand, Dash to
-#                Dock and AppIndicator on
+#   gnome-shell  gnome-shell --wayland --headless, Dash to Dock and
+#                AppIndicator on; in a session's unit where XS_CGROUP names a
+#                cgroup to make it in, which gives XWayland on demand; with
+#                XS_X_ON_DEMAND set, ready on the bus alone, so that the
+#                program is the first X client
 wl_start() {
     local desk=$1 home=$XS_WM_HOME runtime=$XS_TMP/wl-runtime socket=wayland-kachirin
     mkdir -p "$home" "$XS_TMP/config" "$runtime"
@@ -194,8 +207,22 @@ wl_start() {
         local envfile=$XS_TMP/kwin.env
         printf '#!/bin/sh\nenv >%s.part && mv %s.part %s\n' "$envfile" "$envfile" "$envfile" >"$XS_TMP/kwin-env.sh"
         chmod +x "$XS_TMP/kwin-env.sh"
-        # The test reads the screen through KWin's screenshot service.
-        KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 kwin_wayland --virtual --xwayland --socket "$socket" --width 1280 --height 800 "$XS_TMP/kwin-env.sh" \
+        # KWin 6.7 gives XTEST's input (xdotool's keys and clicks) through
+        # libei, once the user has allowed the program that sends it: the
+        # answer "always allow" to its prompt, given before, as a user whose
+        # tools it has asked about once. (Earlier KWins ignore the key.)
+        printf '[Xwayland]\nXwaylandEisNoPromptApps=xdotool\n' >>"$XDG_CONFIG_HOME/kwinrc"
+        # There a click lands under KWin's own pointer, which xs_pointer_to
+        # moves as a mouse does. Earlier KWins take the click where XTEST
+        # puts it, and their pointer is moved all the same: its fake input
+        # device comes and goes with each move, as remote-input tools' do,
+        # which XWayland reports to the program as a new touch device.
+        # shellcheck disable=SC2034 # read by xs_pointer_to
+        XS_KWIN_POINTER=1
+        # The test reads the screen through KWin's screenshot service, and
+        # moves KWin's pointer as a mouse does through its fake input
+        # (kwin_pointer.py), which KWin offers only to clients it trusts.
+        KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 kwin_wayland --virtual --xwayland --socket "$socket" --width 1280 --height 800 "$XS_TMP/kwin-env.sh" \
             >>"$XS_WM_LOG" 2>&1 &
         XS_WM_PID=$!
         xs_track $!
@@ -215,11 +242,30 @@ wl_start() {
     gnome-shell)
         need Xwayland
         desk_gnome_prepare
-        gnome-shell --wayland --headless --virtual-monitor 1280x800 --wayland-display "$socket" >>"$XS_WM_LOG" 2>&1 &
+        # GNOME's session runs the shell as a unit of the user's service
+        # manager, and mutter leaves XWayland to the first X client only
+        # there (outside one it starts XWayland with itself): the shell is
+        # started in the group that manager gives the unit, where the test
+        # has a cgroup of its own for it (XS_CGROUP).
+        local group=
+        if [ -n "${XS_CGROUP:-}" ]; then
+            group=$XS_CGROUP/user.slice/user-$(id -u).slice/user@$(id -u).service/session.slice/org.gnome.Shell@wayland.service
+            mkdir -p "$group" || fail "no group for the shell's unit under $XS_CGROUP"
+            # The shell then asks the user manager for the X11 session's
+            # services before it lets X clients in, and tells it when it is
+            # ready (user_units.py).
+            python3 "$XS_HARNESS/user_units.py" "$XS_TMP/notify.socket" "$XS_TMP/shell.ready" >>"$XS_WM_LOG" 2>&1 &
+            xs_track $!
+            wait_until 20 bus_has_name org.freedesktop.systemd1 || fail "user_units.py did not come on the bus"
+        fi
+        # shellcheck disable=SC2016 # expanded by the shell started here
+        sh -c '[ -z "$1" ] || echo $$ >"$1/cgroup.procs" || exit 1; shift; exec "$@"' sh "$group" \
+            env ${group:+NOTIFY_SOCKET=$XS_TMP/notify.socket} gnome-shell --wayland --headless --virtual-monitor 1280x800 --wayland-display "$socket" >>"$XS_WM_LOG" 2>&1 &
         desk_gnome_started
         XS_SCREEN=gnome
         # mutter names its XWayland display at start and writes its
-        # authority file into the runtime folder.
+        # authority file into the runtime folder; XWayland itself starts
+        # with the first X client.
         wait_until 60 grep -q 'Using public X11 display' "$XS_WM_LOG" ||
             { tail -n 30 "$XS_WM_LOG" >&2; fail "gnome-shell did not offer XWayland"; }
         DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$XS_WM_LOG" | tail -n1)
@@ -230,8 +276,16 @@ wl_start() {
         ;;
     *) fail "unknown Wayland desktop $desk" ;;
     esac
-    # XWayland on demand: the first X client starts it, and mutter's X11 window manager with it.
-    desk_wait_ready "$desk" X
+    if [ -n "${XS_X_ON_DEMAND:-}" ]; then
+        # Nothing to start XWayland before the program does: ready on the
+        # bus, and the shell's unit ready as its session waits for it.
+        wait_until 120 test -e "$XS_TMP/shell.ready" || fail "$desk did not tell its session it was ready"
+        wait_until 120 desk_ready_on_bus || fail "$desk did not start ($XS_SHELL_NAME:" \
+            "$(bus_has_name "$XS_SHELL_NAME" && echo up || echo down), tray host: $(sni_host_registered && echo up || echo down))"
+    else
+        # XWayland on demand: the first X client starts it, and mutter's X11 window manager with it.
+        desk_wait_ready "$desk" X
+    fi
     kill -0 "$XS_SHELL_PID" 2>/dev/null || fail "$desk ended at start-up"
 }
 

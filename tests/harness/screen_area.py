@@ -5,7 +5,9 @@ sees nothing of the screen). harness.sh's xs_screen_area uses it.
     screen_area.py kwin|gnome X Y WIDTH HEIGHT OUT.png
 kwin: KWin's ScreenShot2, its permission check off in the test's session
 (KWIN_SCREENSHOT_NO_PERMISSION_CHECKS); gnome: GNOME Shell's Screenshot,
-asked under the name of GNOME's screenshot tool, one of those it answers."""
+asked under the names of those it answers: GNOME's screenshot tool (GNOME 43
+and 48) and GNOME's portal backend, which takes screenshots for the user's
+programs (GNOME 50 answers no other)."""
 
 import os
 import subprocess
@@ -26,8 +28,9 @@ def call(dest, path, interface, method, args, reply=None, fds=None):
 
 
 if kind == "gnome":
-    call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-         GLib.Variant("(su)", ("org.gnome.Screenshot", 4)))
+    for name in ("org.gnome.Screenshot", "org.freedesktop.impl.portal.desktop.gnome"):
+        call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+             GLib.Variant("(su)", (name, 4)))
     ok, _ = call("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot", "org.gnome.Shell.Screenshot",
                  "ScreenshotArea", GLib.Variant("(iiiibs)", (x, y, w, h, False, os.path.abspath(out))),
                  GLib.VariantType("(bs)")).unpack()

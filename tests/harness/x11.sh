@@ -5,7 +5,7 @@
 #   xs_find_window, xs_prop, xs_geometry, xs_frame, xs_stacking, xs_above
 #   xs_seen, xs_describe, xs_urgency, xs_urgent, xs_user_time, xs_focus_rule
 #   xs_activate, xs_try_activate, xs_focus_report   the keyboard focus
-#   xs_spy (xprop -spy), xs_keys, xs_type, xs_close_request
+#   xs_spy (xprop -spy), xs_keys, xs_type, xs_pointer_to, xs_close_request
 #   xs_snapshot, xs_snapshot_frames       screenshots
 # Part of harness.sh, which sources it.
 
@@ -301,6 +301,16 @@ PY
 
 # xs_keys KEY...: typed into whatever has the focus, one at a time.
 xs_keys() { xdotool key --delay 80 "$@"; }
+# xs_pointer_to X Y: the mouse moved there. On KWin's Wayland session its own
+# pointer moves too (kwin_pointer.py; XS_KWIN_POINTER, set by wl_start):
+# KWin 6.7 gives XTEST's buttons to the surface under that one, which
+# XWarpPointer leaves where it was.
+XS_KWIN_POINTER=
+xs_pointer_to() {
+    xdotool mousemove "$1" "$2"
+    [ -z "$XS_KWIN_POINTER" ] || python3 "$(dirname "${BASH_SOURCE[0]}")/kwin_pointer.py" "$1" "$2" ||
+        fail "KWin's pointer did not move to $1,$2"
+}
 # xs_type TEXT: typed into whatever has the focus.
 xs_type() { xdotool type --delay 80 "$1"; }
 

@@ -42,8 +42,9 @@ ok_centre() {
 by_click() {
     local cx cy
     read -r cx cy <<<"$(ok_centre)"
-    xdotool mousemove "$cx" "$cy" click 1
-    xdotool mousemove 5 790
+    xs_pointer_to "$cx" "$cy"
+    xdotool click 1
+    xs_pointer_to 5 790
 }
 by_key() {
     xs_activate "$notice" "the notice"

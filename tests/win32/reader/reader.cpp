@@ -244,6 +244,9 @@ BOOL CALLBACK listTooltip(HWND window, LPARAM)
 
 int main(int argc, char** argv)
 {
+    // Places in the program's own pixels: a reader unaware of the density
+    // gets other programs' windows scaled to 96 DPI (Wine 10 does this too).
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const std::string command = argc > 1 ? argv[1] : "state";
     if (command == "state")

@@ -75,10 +75,15 @@ at_expiry() {
     ! grep -Fqx -- "$not" <<<"$window" || fail "$what: Orca spoke '$not': $said"
     echo "ok: $what: Orca spoke: $said"
 }
+# Orca 48 ends an utterance followed by a pause with a period ("OK
+# button."); Orca 51 speaks the same words without it.
+pause=.
+orca_major=$(orca --version | sed -n 's/^Orca version \([0-9]*\).*/\1/p')
+[ "${orca_major:-0}" -le 48 ] || pause=
 xs_check "Orca at the first expiry, the main window active" \
-    at_expiry "the first expiry, the main window active" 1 notification "alert Kachirin." "$notice_text" "OK button."
+    at_expiry "the first expiry, the main window active" 1 notification "alert Kachirin$pause" "$notice_text" "OK button$pause"
 xs_check "Orca at a later expiry, the notice open" \
-    at_expiry "a later expiry, the notice still open" 2 "alert Kachirin." notification "$notice_text"
+    at_expiry "a later expiry, the notice still open" 2 "alert Kachirin$pause" notification "$notice_text"
 kp_alive || { kp_show_log; fail "the program ended"; }
 xs_checks_done
 echo "speech under $session: all checks passed"

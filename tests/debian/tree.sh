@@ -1,10 +1,14 @@
 # shellcheck shell=bash
-# The Debian 13 tree the Debian 13 leg runs in. Sourced by run.
-#   tree_build        the tree of packages.txt, made once with debootstrap from
-#                     the archive this machine's apt uses and kept under
-#                     ~/.cache/kachirin/debian13 (TREE); a changed list makes it anew
+# The tree of a later Debian release a leg runs in. Sourced by run, with
+# TREE_RELEASE set to the release's number (13 unless set).
+#   tree_build        the tree of tests/debianN/packages.txt, made once with
+#                     debootstrap from the archive this machine's apt uses and
+#                     kept under ~/.cache/kachirin/debianN (TREE); a changed
+#                     list makes it anew
 #   tree_enter        an overlay of TREE for this run alone (ROOT_FS), with
-#                     /proc, /sys, /dev, /run and the repository's tests/ and
+#                     /proc, /sys, /dev, /run, a cgroup of its own at
+#                     /sys/fs/cgroup (TREE_CGROUP, where the system has the
+#                     unified hierarchy), and the repository's tests/ and
 #                     resources/ (read only, under /kachirin) mounted in it; tree_leave, called
 #                     on exit, stops what still runs in it and takes it all down
 #   in_tree COMMAND   COMMAND run as root in ROOT_FS, with a clean environment
@@ -15,9 +19,22 @@
 # every removal stays on its own file system, so that no rm in or of the tree
 # can reach the host.
 
-TREE_SUITE=trixie
-TREE_CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/kachirin/debian13
-TREE_LIST=$(dirname "${BASH_SOURCE[0]}")/packages.txt
+TREE_RELEASE=${TREE_RELEASE:-13}
+# The release's suite, and debootstrap's script for it: Debian 12's debootstrap
+# knows trixie, and makes forky (testing) with the script of sid.
+case $TREE_RELEASE in
+13) TREE_SUITE=trixie TREE_SCRIPT=() TREE_TESTING= ;;
+14) TREE_SUITE=forky TREE_SCRIPT=(/usr/share/debootstrap/scripts/sid) TREE_TESTING=1 ;;
+*)
+    echo "no tree for Debian $TREE_RELEASE" >&2
+    return 1
+    ;;
+esac
+# A tree of another name and list (the Wine leg's, wine.sh) when TREE_NAME
+# and TREE_LIST are set.
+TREE_NAME=${TREE_NAME:-debian$TREE_RELEASE}
+TREE_CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/kachirin/$TREE_NAME
+TREE_LIST=${TREE_LIST:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/debian$TREE_RELEASE/packages.txt}
 SUDO=()
 [ "$(id -u)" -eq 0 ] || SUDO=(sudo)
 
@@ -55,7 +72,7 @@ tree_build() {
     exec 8>"$TREE_CACHE/lock"
     flock 8
     if [ -f "$TREE.ready" ]; then
-        echo "Debian 13 tree: $TREE (cached)"
+        echo "Debian $TREE_RELEASE tree: $TREE (cached)"
         flock -u 8
         return 0
     fi
@@ -69,12 +86,16 @@ tree_build() {
     done
     command -v debootstrap >/dev/null || { echo "debootstrap is missing (./dev deps installs it)" >&2; return 1; }
     local t0=$SECONDS
-    echo "Debian 13 tree: debootstrap $TREE_SUITE from $mirror into $TREE"
-    "${SUDO[@]}" debootstrap --variant=minbase --cache-dir="$TREE_CACHE/debs" "$TREE_SUITE" "$TREE" "$mirror" \
+    echo "Debian $TREE_RELEASE tree: debootstrap $TREE_SUITE from $mirror into $TREE"
+    "${SUDO[@]}" debootstrap --variant=minbase --cache-dir="$TREE_CACHE/debs" "$TREE_SUITE" "$TREE" "$mirror" "${TREE_SCRIPT[@]}" \
         >"$TREE_CACHE/debootstrap.log" 2>&1 || { tail -n 20 "$TREE_CACHE/debootstrap.log" >&2; return 1; }
     local t1=$SECONDS
     # A tree that is made anew when anything goes wrong needs no fsync at each file.
     echo force-unsafe-io | "${SUDO[@]}" tee "$TREE/etc/dpkg/dpkg.cfg.d/kachirin-unsafe-io" >/dev/null
+    # testing's Release file says how long it is valid (a week); a mirror
+    # kept from a day past that still serves it, and apt would refuse it.
+    [ -z "$TREE_TESTING" ] || echo 'Acquire::Check-Valid-Until "false";' |
+        "${SUDO[@]}" tee "$TREE/etc/apt/apt.conf.d/kachirin-valid-until" >/dev/null
     # apt inside keeps its downloads beside debootstrap's, for the next build.
     "${SUDO[@]}" mount --bind "$TREE_CACHE/debs" "$TREE/var/cache/apt/archives"
     "${SUDO[@]}" mount -t proc proc "$TREE/proc"
@@ -88,12 +109,12 @@ tree_build() {
     [ "$rc" -eq 0 ] || { tail -n 20 "$TREE_CACHE/install.log" >&2; return 1; }
     touch "$TREE.ready"
     flock -u 8
-    echo "Debian 13 tree: debootstrap $((t1 - t0)) s, $(grep -c '^Setting up' "$TREE_CACHE/install.log") packages" \
+    echo "Debian $TREE_RELEASE tree: debootstrap $((t1 - t0)) s, $(grep -c '^Setting up' "$TREE_CACHE/install.log") packages" \
         "installed in $((SECONDS - t1)) s, $(du -sh --one-file-system "$TREE" | cut -f1)"
 }
 
 tree_enter() {
-    RUN_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kachirin-debian13.XXXXXX")
+    RUN_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kachirin-debian$TREE_RELEASE.XXXXXX")
     ROOT_FS=$RUN_DIR/root
     mkdir -p "$RUN_DIR/upper" "$RUN_DIR/work" "$ROOT_FS"
     local m=("${SUDO[@]}" mount)
@@ -101,6 +122,18 @@ tree_enter() {
     "${m[@]}" -t proc proc "$ROOT_FS/proc"
     "${m[@]}" -t sysfs -o ro,nosuid,nodev,noexec sysfs "$ROOT_FS/sys"
     "${m[@]}" -t tmpfs -o mode=755,nosuid tmpfs "$ROOT_FS/run"
+    # A cgroup of this run's own at the tree's /sys/fs/cgroup, as the unified
+    # hierarchy a Debian system mounts there, for the groups a user's service
+    # manager makes (GNOME's shell runs as a unit of it). Its name ends in
+    # .slice, which systemd's readers of a process's group pass over.
+    TREE_CGROUP=
+    local cgroup2
+    cgroup2=$(findmnt -n -t cgroup2 -o TARGET | head -n 1)
+    if [ -n "$cgroup2" ]; then
+        TREE_CGROUP=$cgroup2/kachirin-$(basename "$RUN_DIR" | tr . -).slice
+        "${SUDO[@]}" mkdir "$TREE_CGROUP"
+        "${m[@]}" --bind "$TREE_CGROUP" "$ROOT_FS/sys/fs/cgroup"
+    fi
     # /dev of its own: the usual nodes in a tmpfs, ptys of a new instance.
     "${m[@]}" -t tmpfs -o mode=755,nosuid tmpfs "$ROOT_FS/dev"
     local node
@@ -159,7 +192,9 @@ tree_leave() {
         "${SUDO[@]}" umount "$mp" 2>/dev/null || "${SUDO[@]}" umount -l "$mp"
     done
     remove_tree "$RUN_DIR" || true
-    ROOT_FS=
+    # The run's groups, emptied above, deepest first.
+    [ -z "${TREE_CGROUP:-}" ] || "${SUDO[@]}" find "$TREE_CGROUP" -depth -type d -exec rmdir {} + || true
+    ROOT_FS='' TREE_CGROUP=''
 }
 
 # tree_with_archives COMMAND...: COMMAND with the downloads kept for the tree
