@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -299,6 +300,23 @@ void TForm1::showTrayWords()
         presetEnd_.forget();
     }
     presence_.setToolTip(QString::fromStdString(countdown::trayWords(state)));
+}
+
+// Back in the window, the keyboard goes to the checked selector button
+// rather than to another one that had it: a button of the group takes the
+// keyboard only when it is the chosen preset's, as Tab gives it (on Windows
+// the other one would choose itself).
+void TForm1::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    const auto* had = qobject_cast<const QRadioButton*>(focusWidget());
+    if (had == nullptr || had->isChecked())
+        return;
+    for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3})
+        if (radio->isChecked())
+            radio->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 QRadioButton* TForm1::selector(int preset) const

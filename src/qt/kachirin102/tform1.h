@@ -113,6 +113,9 @@ public:
     QLabel* const Label10;
     QTimer* const Timer1;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void layOut();
     void chainTabOrder();

@@ -565,6 +565,20 @@ void TForm1::setTimerOn(bool on)
 
 // ---------------------------------------------------------------- panel
 
+// A selector button that is not checked checks itself as it takes the focus
+// (Windows' radio buttons do), which would choose another preset: the
+// checked one takes the focus in its place.
+HWND TForm1::chosenInsteadOfSelector(HWND window) const
+{
+    const std::array<HWND, 3> selectors{RadioButton1, RadioButton2, RadioButton3};
+    if (std::find(selectors.begin(), selectors.end(), window) == selectors.end())
+        return window;
+    const auto checked = std::find_if(selectors.begin(), selectors.end(), [](HWND radio) {
+        return SendMessageW(radio, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    });
+    return checked != selectors.end() ? *checked : window;
+}
+
 HWND TForm1::selector(int preset) const
 {
     const std::array<HWND, 3> selectors{RadioButton1, RadioButton2, RadioButton3};
@@ -820,7 +834,7 @@ LRESULT TForm1::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             HWND target =
                 activated_ && lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : CheckBox1;
             activated_ = true;
-            SetFocus(target);
+            SetFocus(chosenInsteadOfSelector(target));
             refocusIfHidden();
         }
         return 0;

@@ -123,6 +123,7 @@ private:
     void refocusIfHidden();
     [[nodiscard]] bool accessKey(wchar_t key);
     [[nodiscard]] bool inPresetField(HWND window) const;
+    [[nodiscard]] HWND chosenInsteadOfSelector(HWND window) const;
     [[nodiscard]] HWND selector(int preset) const;
     [[nodiscard]] HWND displayLabel(countdown::DisplayItem item) const;
     [[nodiscard]] HWND button(countdown::Button which) const;
