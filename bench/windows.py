@@ -62,6 +62,15 @@ def private_kib(pid):
     return 0
 
 
+def unique_kib(pid):
+    """The unique set: pages of the process's own, shared with no other (smaps_rollup)."""
+    total = 0
+    for line in Path("/proc/%d/smaps_rollup" % pid).read_text().splitlines():
+        if line.startswith(("Private_Clean:", "Private_Dirty:")):
+            total += int(line.split()[1])
+    return total
+
+
 def mapped(session, title):
     out = session.x(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title.replace(".", "\\.")])
     for window in out.split():
@@ -71,10 +80,10 @@ def mapped(session, title):
     return None
 
 
-def start(session, exe, title):
+def start(session, exe, title, args=()):
     """The program started; returns (process, seconds to its mapped window, window)."""
     t0 = time.monotonic()
-    proc = session.spawn([WINE, str(exe)], env=wine_env(session), stdout=subprocess.DEVNULL,
+    proc = session.spawn([WINE, str(exe), *args], env=wine_env(session), stdout=subprocess.DEVNULL,
                          stderr=subprocess.DEVNULL)
     found = []
     session.wait_for(lambda: found.append(mapped(session, title)) or found[-1], 60, "no window %r" % title)
@@ -87,6 +96,30 @@ def cpu_ms_per_s(pid, seconds):
     return (cpu_ns(pid) - before) / 1e6 / seconds
 
 
+def prefix_server():
+    """The pid of this prefix's wineserver: the one whose WINEPREFIX is ours."""
+    for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            if Path(entry / "exe").resolve() != Path(WINESERVER).resolve():
+                continue
+            environ = (entry / "environ").read_bytes().split(b"\0")
+        except OSError:
+            continue  # ended meanwhile, or another user's
+        if ("WINEPREFIX=%s" % PREFIX).encode() in environ:
+            return int(entry.name)
+    raise RuntimeError("no wineserver of %s" % PREFIX)
+
+
+def with_server_ms_per_s(pid, seconds):
+    """Processor time of the process and the prefix's wineserver together, ms/s."""
+    server = prefix_server()
+    before = cpu_ns(pid) + cpu_ns(server)
+    time.sleep(seconds)
+    return (cpu_ns(pid) + cpu_ns(server) - before) / 1e6 / seconds
+
+
 def bench_windows(session, runs, seconds, drift_ticks=60):
     if shutil.which("xwininfo") is None:
         raise RuntimeError("xwininfo is missing (./dev deps installs it)")
@@ -95,18 +128,20 @@ def bench_windows(session, runs, seconds, drift_ticks=60):
     titles = {"kachirin": application_title(BUILD), "bare window": "Bare window"}
     result = {}
     for name, exe in programs.items():
-        times, memory = [], []
+        times, memory, unique = [], [], []
         for _ in range(runs):
             proc, took, _ = start(session, exe, titles[name])
             time.sleep(1)  # settled after the first paint
             memory.append(private_kib(proc.pid))
+            unique.append(unique_kib(proc.pid))
             session.stop(proc)
             times.append(took)
         proc, _, window = start(session, exe, titles[name])
         time.sleep(1)
         stopped = cpu_ms_per_s(proc.pid, seconds)
         entry = {"startup_s": statistics.median(times), "startup_runs": times,
-                 "private_kib": statistics.median(memory), "stopped_cpu_ms_per_s": stopped}
+                 "private_kib": statistics.median(memory), "unique_kib": statistics.median(unique),
+                 "stopped_cpu_ms_per_s": stopped}
         if name == "kachirin":
             # Preset 1 at 1 hour, started from the keyboard; every tick's
             # title line seen on the task list's window, timed.
@@ -120,7 +155,10 @@ def bench_windows(session, runs, seconds, drift_ticks=60):
                     application = candidate.decode()
             spy = Spy(session, ["stdbuf", "-oL", "xprop", "-id", application, "-spy", "WM_NAME"])
             session.keys("alt+s")
+            session.wait_for(lambda: any("by Kachirin" in line for _, line in spy.snapshot()), 30,
+                             "the count did not start")
             entry["counting_cpu_ms_per_s"] = cpu_ms_per_s(proc.pid, seconds)
+            entry["counting_with_server_ms_per_s"] = with_server_ms_per_s(proc.pid, seconds)
             session.wait_for(lambda: sum("by Kachirin" in line for _, line in spy.snapshot()) > drift_ticks,
                              drift_ticks + 30, "fewer than %d ticks seen" % drift_ticks)
             stamps = [t for t, line in spy.snapshot() if "by Kachirin" in line]
@@ -129,6 +167,13 @@ def bench_windows(session, runs, seconds, drift_ticks=60):
             entry["max_interval_dev_ms"] = max(abs(i - 1.0) for i in intervals) * 1000.0
             spy.proc.terminate()
         session.stop(proc)
+        if name == "bare window":
+            # The counting floor: the same window redrawing its three boxes once a second.
+            proc, _, _ = start(session, exe, titles[name], ["count"])
+            time.sleep(1)
+            entry["counting_cpu_ms_per_s"] = cpu_ms_per_s(proc.pid, seconds)
+            entry["counting_with_server_ms_per_s"] = with_server_ms_per_s(proc.pid, seconds)
+            session.stop(proc)
         result[name] = entry
     subprocess.run([WINESERVER, "-k"], env=wine_env(session), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     shutil.rmtree(PREFIX, ignore_errors=True)
@@ -142,7 +187,14 @@ def table_windows(r, row):
     row("7 Windows program under Wine", "kachirin.exe", "bare Win32 window (floor)", "goal")
     row("  start-up to mapped window s (median)", "%.2f" % k["startup_s"], "%.2f" % b["startup_s"], "")
     row("  private memory KiB (RssAnon, median)", "%d" % k["private_kib"], "%d" % b["private_kib"], "")
+    row("  unique set KiB (USS, median)", "%d" % k["unique_kib"], "%d" % b["unique_kib"], "")
     row("  stopped cpu ms/s (schedstat)", "%.3f" % k["stopped_cpu_ms_per_s"], "%.3f" % b["stopped_cpu_ms_per_s"], "<= floor")
-    row("  counting cpu ms/s (schedstat)", "%.3f" % k["counting_cpu_ms_per_s"], "", "")
+    row("  counting cpu ms/s (schedstat)", "%.3f" % k["counting_cpu_ms_per_s"], "%.3f" % b["counting_cpu_ms_per_s"], "")
+    row("  counting cpu ms/s, with the wineserver", "%.3f" % k["counting_with_server_ms_per_s"],
+        "%.3f" % b["counting_with_server_ms_per_s"], "")
+    row("    ratio to the floor", "%.2f" % (k["counting_with_server_ms_per_s"] / b["counting_with_server_ms_per_s"]),
+        "1.00", "<= 1.15")
+    row("  start-up ratio to the floor", "%.2f" % (k["startup_s"] / b["startup_s"]), "1.00", "<= 1.10")
+    row("  private memory over the floor KiB", "%+d" % (k["private_kib"] - b["private_kib"]), "", "<= +1024")
     row("  drift after %d ticks ms" % w["settings"]["drift_ticks"], "%+.1f" % k["drift_ms"], "", "|x| < 20")
     row("  max tick interval deviation ms", "%.1f" % k["max_interval_dev_ms"], "", "")
