@@ -198,3 +198,63 @@ def table_windows(r, row):
     row("  private memory over the floor KiB", "%+d" % (k["private_kib"] - b["private_kib"]), "", "<= +1024")
     row("  drift after %d ticks ms" % w["settings"]["drift_ticks"], "%+.1f" % k["drift_ms"], "", "|x| < 20")
     row("  max tick interval deviation ms", "%.1f" % k["max_interval_dev_ms"], "", "")
+
+
+# What each piece costs at start: the program built without it
+# (KACHIRIN_BENCH_LEAVE_OUT, a bench-only build), beside the whole program
+# and the bare window, the runs taken in turn so that a load on the machine
+# falls on all alike.
+PIECES = (("the whole program", ""), ("without COM and the task-bar list", "com"),
+          ("without the task-bar list", "taskbar"), ("without the tray icon", "tray"),
+          ("without the fonts", "fonts"), ("without the common controls' start", "commctrl"),
+          ("without the icon", "icon"), ("without the chime (winmm)", "chime"),
+          ("without all of these", "com;tray;fonts;commctrl;icon;chime"))
+
+
+def build_pieces():
+    made = {}
+    for name, leave_out in PIECES:
+        folder = BUILD.parent / "windows-pieces" / (leave_out.replace(";", "-") or "whole")
+        subprocess.run(["cmake", "--preset", "windows", "-B", str(folder), "-DKACHIRIN_TESTS=OFF",
+                        "-DKACHIRIN_BENCH_LEAVE_OUT=" + leave_out], cwd=ROOT, check=True,
+                       stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", str(folder), "-j", "4", "--target", "kachirin"], cwd=ROOT,
+                       check=True, stdout=subprocess.DEVNULL)
+        made[name] = folder / "kachirin.exe"
+    return made
+
+
+def bench_windows_pieces(session, runs):
+    if shutil.which("xwininfo") is None:
+        raise RuntimeError("xwininfo is missing (./dev deps installs it)")
+    floor = build()["bare window"]
+    programs = build_pieces()
+    programs["bare window (floor)"] = floor
+    prefix_up(session)
+    title = application_title(BUILD)
+    figures = {name: {"startup_s": [], "private_kib": [], "unique_kib": []} for name in programs}
+    for _ in range(runs):
+        for name, exe in programs.items():
+            proc, took, _ = start(session, exe, "Bare window" if exe == floor else title)
+            time.sleep(1)  # settled after the first paint
+            figures[name]["private_kib"].append(private_kib(proc.pid))
+            figures[name]["unique_kib"].append(unique_kib(proc.pid))
+            figures[name]["startup_s"].append(took)
+            session.stop(proc)
+    subprocess.run([WINESERVER, "-k"], env=wine_env(session), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    shutil.rmtree(PREFIX, ignore_errors=True)
+    result = {name: {key + "_median": statistics.median(values) for key, values in entry.items()} | entry
+              for name, entry in figures.items()}
+    result["settings"] = {"runs": runs}
+    return result
+
+
+def table_windows_pieces(r, row):
+    w = r["windows_pieces"]
+    whole = w["the whole program"]
+    row("7b Windows program's pieces at start", "start-up s", "private KiB", "unique KiB")
+    for name, _ in PIECES + (("bare window (floor)", None),):
+        e = w[name]
+        row("  " + name, "%.3f (%+.3f)" % (e["startup_s_median"], e["startup_s_median"] - whole["startup_s_median"]),
+            "%d (%+d)" % (e["private_kib_median"], e["private_kib_median"] - whole["private_kib_median"]),
+            "%d (%+d)" % (e["unique_kib_median"], e["unique_kib_median"] - whole["unique_kib_median"]))

@@ -74,8 +74,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
     const auto s = [dpi](int pixels) { return kachirin::win32::scaled(pixels, dpi); };
     const kachirin::win32::Font design = kachirin::win32::designFont(dpi);
     const kachirin::win32::Font display = kachirin::win32::displayFont(dpi);
-    HWND words = CreateWindowExW(0, L"STATIC", L"設定① 時間 分 秒 残り", WS_CHILD | WS_VISIBLE, s(8), s(8), s(300),
-                                 s(20), window, nullptr, instance, nullptr);
+    HWND words = CreateWindowExW(0, L"STATIC", L"設定① 時間 分 秒 残り", WS_CHILD | WS_VISIBLE, s(8), s(8),
+                                 s(300), s(20), window, nullptr, instance, nullptr);
     SendMessageW(words, WM_SETFONT, reinterpret_cast<WPARAM>(design.get()), FALSE);
     // The program's display: its panel at (12, 144), the boxes 57 by 36 inside.
     static constexpr std::array<int, 3> left{12 + 40, 12 + 136, 12 + 224};

@@ -44,9 +44,14 @@ void TaskBarButton::buttonCreated()
         taskBar_ = nullptr;
     }
     ITaskbarList3* taskBar = nullptr;
+#ifdef KACHIRIN_LEAVE_OUT_TASKBAR
+    if (taskBar != nullptr)
+#else
     if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, __uuidof(ITaskbarList3),
                                    reinterpret_cast<void**>(&taskBar))) &&
-        taskBar != nullptr) {
+        taskBar != nullptr)
+#endif
+    {
         if (SUCCEEDED(taskBar->HrInit()))
             taskBar_ = taskBar;
         else
