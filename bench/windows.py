@@ -102,7 +102,8 @@ def prefix_server():
         if not entry.name.isdigit():
             continue
         try:
-            if Path(entry / "exe").resolve() != Path(WINESERVER).resolve():
+            # wineserver is a script that starts wineserver64 (or 32).
+            if not Path(entry / "exe").resolve().name.startswith("wineserver"):
                 continue
             environ = (entry / "environ").read_bytes().split(b"\0")
         except OSError:
