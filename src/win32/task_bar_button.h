@@ -38,6 +38,8 @@ public:
 
     void setProgress(std::optional<double> share);
     [[nodiscard]] const TaskBarProgress& handed() const { return handed_; }
+    // The task bar's COM object is held.
+    [[nodiscard]] bool taken() const { return taskBar_ != nullptr; }
 
 private:
     void hand();
