@@ -1,6 +1,9 @@
 """The Windows program under Wine, beside a bare Win32 window with the same
 fonts (bench/windows/bare_window.cpp): start-up to the mapped window, private
 memory, processor time stopped and counting, and Timer1's drift over 60 s.
+The same bare window with the program's manifest shows what the system's
+common controls 6 cost by themselves (under Wine 8, comctl32 loads three
+large icons as it starts, about 1.7 MB).
 Run by bench/run (section "windows") in its Xvfb and openbox session, in a
 Wine prefix of its own under build/windows. Nothing is asserted."""
 
@@ -22,8 +25,11 @@ WINESERVER = "/usr/lib/wine/wineserver"
 def build():
     subprocess.run(["cmake", "--preset", "windows"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", "--preset", "windows", "-j", "4", "--target", "kachirin",
-                    "bare_window_win32"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
-    return {"kachirin": BUILD / "kachirin.exe", "bare window": BUILD / "bench" / "windows" / "bare_window_win32.exe"}
+                    "bare_window_win32", "bare_window_controls_win32"], cwd=ROOT, check=True,
+                   stdout=subprocess.DEVNULL)
+    floors = BUILD / "bench" / "windows"
+    return {"kachirin": BUILD / "kachirin.exe", "bare window": floors / "bare_window_win32.exe",
+            "bare window + common controls 6": floors / "bare_window_controls_win32.exe"}
 
 
 def wine_env(session):
@@ -126,7 +132,8 @@ def bench_windows(session, runs, seconds, drift_ticks=60):
         raise RuntimeError("xwininfo is missing (./dev deps installs it)")
     programs = build()
     prefix_up(session)
-    titles = {"kachirin": application_title(BUILD), "bare window": "Bare window"}
+    titles = {"kachirin": application_title(BUILD), "bare window": "Bare window",
+              "bare window + common controls 6": "Bare window"}
     result = {}
     for name, exe in programs.items():
         times, memory, unique = [], [], []
@@ -137,12 +144,14 @@ def bench_windows(session, runs, seconds, drift_ticks=60):
             unique.append(unique_kib(proc.pid))
             session.stop(proc)
             times.append(took)
+        entry = {"startup_s": statistics.median(times), "startup_runs": times,
+                 "private_kib": statistics.median(memory), "unique_kib": statistics.median(unique)}
+        if name == "bare window + common controls 6":
+            result[name] = entry  # start and memory only
+            continue
         proc, _, window = start(session, exe, titles[name])
         time.sleep(1)
-        stopped = cpu_ms_per_s(proc.pid, seconds)
-        entry = {"startup_s": statistics.median(times), "startup_runs": times,
-                 "private_kib": statistics.median(memory), "unique_kib": statistics.median(unique),
-                 "stopped_cpu_ms_per_s": stopped}
+        entry["stopped_cpu_ms_per_s"] = cpu_ms_per_s(proc.pid, seconds)
         if name == "kachirin":
             # Preset 1 at 1 hour, started from the keyboard; every tick's
             # title line seen on the task list's window, timed.
@@ -197,6 +206,11 @@ def table_windows(r, row):
         "1.00", "<= 1.15")
     row("  start-up ratio to the floor", "%.2f" % (k["startup_s"] / b["startup_s"]), "1.00", "<= 1.10")
     row("  private memory over the floor KiB", "%+d" % (k["private_kib"] - b["private_kib"]), "", "<= +1024")
+    c = w.get("bare window + common controls 6")
+    if c:
+        row("  bare window with common controls 6: start-up s / private KiB / unique KiB",
+            "", "%.2f / %d / %d" % (c["startup_s"], c["private_kib"], c["unique_kib"]), "")
+        row("  private memory over it KiB", "%+d" % (k["private_kib"] - c["private_kib"]), "", "")
     row("  drift after %d ticks ms" % w["settings"]["drift_ticks"], "%+.1f" % k["drift_ms"], "", "|x| < 20")
     row("  max tick interval deviation ms", "%.1f" % k["max_interval_dev_ms"], "", "")
 
@@ -228,15 +242,16 @@ def build_pieces():
 def bench_windows_pieces(session, runs):
     if shutil.which("xwininfo") is None:
         raise RuntimeError("xwininfo is missing (./dev deps installs it)")
-    floor = build()["bare window"]
+    floors = build()
     programs = build_pieces()
-    programs["bare window (floor)"] = floor
+    programs["bare window (floor)"] = floors["bare window"]
+    programs["bare window + common controls 6"] = floors["bare window + common controls 6"]
     prefix_up(session)
     title = application_title(BUILD)
     figures = {name: {"startup_s": [], "private_kib": [], "unique_kib": []} for name in programs}
     for _ in range(runs):
         for name, exe in programs.items():
-            proc, took, _ = start(session, exe, "Bare window" if exe == floor else title)
+            proc, took, _ = start(session, exe, "Bare window" if exe in floors.values() else title)
             time.sleep(1)  # settled after the first paint
             figures[name]["private_kib"].append(private_kib(proc.pid))
             figures[name]["unique_kib"].append(unique_kib(proc.pid))
@@ -254,7 +269,7 @@ def table_windows_pieces(r, row):
     w = r["windows_pieces"]
     whole = w["the whole program"]
     row("7b Windows program's pieces at start", "start-up s", "private KiB", "unique KiB")
-    for name, _ in PIECES + (("bare window (floor)", None),):
+    for name, _ in PIECES + (("bare window (floor)", None), ("bare window + common controls 6", None)):
         e = w[name]
         row("  " + name, "%.3f (%+.3f)" % (e["startup_s_median"], e["startup_s_median"] - whole["startup_s_median"]),
             "%d (%+d)" % (e["private_kib_median"], e["private_kib_median"] - whole["private_kib_median"]),
