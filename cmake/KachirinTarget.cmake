@@ -11,6 +11,13 @@ function(kachirin_target_settings target)
         return()
     endif()
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    if(MINGW)
+        # Sections on page boundaries in the file as well as in memory, so
+        # that a loader can map the code from the file and share it: Wine
+        # copies any section that is not into the process's own memory
+        # (about 900 KiB of code for the timer).
+        target_link_options(${target} PRIVATE -Wl,--file-alignment,4096)
+    endif()
     if(KACHIRIN_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

@@ -74,7 +74,7 @@ QPushButton* commandButton(const QString& caption, QWidget* parent)
 TForm1::TForm1(desktop::DesktopPresence& presence, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      GroupBox1(new QGroupBox(this)),
+      GroupBox1(new QGroupBox(widgets::withDesignFont(this))),
       RadioButton1(new QRadioButton(QString::fromUtf8(countdown::kPresetNames[0]), GroupBox1)),
       RadioButton2(new QRadioButton(QString::fromUtf8(countdown::kPresetNames[1]), GroupBox1)),
       RadioButton3(new QRadioButton(QString::fromUtf8(countdown::kPresetNames[2]), GroupBox1)),
@@ -122,7 +122,6 @@ TForm1::TForm1(desktop::DesktopPresence& presence, QWidget* parent)
     for (const auto& [object, name] : names)
         object->setObjectName(QLatin1String(name));
     setWindowTitle(QString::fromUtf8(countdown::kApplicationTitle));
-    setFont(widgets::designFont());
     widgets::centreAtFirstShowing(*this);
 
     layOut();

@@ -1,5 +1,7 @@
 #include "fonts.h"
 
+#include <QWidget>
+
 namespace kachirin::widgets {
 
 namespace {
@@ -29,6 +31,12 @@ QFont displayFont()
     font.setPixelSize(32);
     font.setBold(true);
     return font;
+}
+
+QWidget* withDesignFont(QWidget* window)
+{
+    window->setFont(designFont());
+    return window;
 }
 
 void substituteDesignFonts()

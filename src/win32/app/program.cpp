@@ -53,9 +53,15 @@ int runLoop(TForm1& main, TForm2& notice)
 int runProgram()
 {
     // The accessible objects answer other processes through COM.
+#ifdef KACHIRIN_LEAVE_OUT_COM
+    const HRESULT com = E_FAIL;
+#else
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+#endif
+#ifndef KACHIRIN_LEAVE_OUT_COMMCTRL
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&controls);
+#endif
     int code = 0;
     {
         std::optional<ApplicationWindow> application;

@@ -6,6 +6,10 @@ namespace kachirin::win32 {
 
 HICON programIcon(bool small)
 {
+#ifdef KACHIRIN_LEAVE_OUT_ICON
+    if (small || !small)
+        return nullptr;
+#endif
     const int size = GetSystemMetrics(small ? SM_CXSMICON : SM_CXICON);
     return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kMainIcon), IMAGE_ICON,
                                          size, size, LR_DEFAULTCOLOR | LR_SHARED));

@@ -48,7 +48,9 @@ void ApplicationWindow::setMainWindow(HWND main)
 void ApplicationWindow::showOnTaskBar()
 {
     ShowWindow(window_, SW_SHOWNOACTIVATE);
+#ifndef KACHIRIN_LEAVE_OUT_TRAY
     tray_->show();
+#endif
 }
 
 std::wstring ApplicationWindow::title() const

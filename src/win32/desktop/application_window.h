@@ -43,6 +43,8 @@ public:
     // The main window restored and in front.
     void bringUpMain();
     void minimize();
+    // The task-bar button, for what it holds.
+    [[nodiscard]] const TaskBarButton& taskBar() const { return *taskBar_; }
 
     LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -21,7 +21,7 @@ TaskBarProgress taskBarProgressOf(std::optional<double> share)
 
 TaskBarButton::TaskBarButton(HWND window) : window_(window)
 {
-    buttonCreated();
+    hand();
 }
 
 TaskBarButton::~TaskBarButton()
@@ -43,16 +43,27 @@ void TaskBarButton::buttonCreated()
         taskBar_->Release();
         taskBar_ = nullptr;
     }
+    tried_ = false;
+    hand();
+}
+
+void TaskBarButton::take()
+{
+    tried_ = true;
     ITaskbarList3* taskBar = nullptr;
+#ifdef KACHIRIN_LEAVE_OUT_TASKBAR
+    if (taskBar != nullptr)
+#else
     if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, __uuidof(ITaskbarList3),
                                    reinterpret_cast<void**>(&taskBar))) &&
-        taskBar != nullptr) {
+        taskBar != nullptr)
+#endif
+    {
         if (SUCCEEDED(taskBar->HrInit()))
             taskBar_ = taskBar;
         else
             taskBar->Release();
     }
-    hand();
 }
 
 void TaskBarButton::setProgress(std::optional<double> share)
@@ -68,6 +79,10 @@ void TaskBarButton::hand()
 {
     const ULONGLONG seen = handed_.state == TBPF_NOPROGRESS ? 0 : handed_.completed + 1;
     SetPropW(window_, kProperty, reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(seen)));
+    // A new button shows no progress: the task bar (a COM object, costly to
+    // make) is taken once there is some to show, not before the window shows.
+    if (taskBar_ == nullptr && !tried_ && handed_.state != TBPF_NOPROGRESS)
+        take();
     if (taskBar_ == nullptr)
         return;
     taskBar_->SetProgressState(window_, handed_.state);

@@ -32,16 +32,22 @@ public:
 
     // The message the task bar sends once the button is there (again).
     [[nodiscard]] static UINT createdMessage();
-    // The button is there: the task bar is taken anew and handed the last values.
+    // The button is there (again): the last values are handed to it, the
+    // task bar taken anew if there is progress to show.
     void buttonCreated();
 
     void setProgress(std::optional<double> share);
+    // The task bar's COM object is held.
+    [[nodiscard]] bool taken() const { return taskBar_ != nullptr; }
 
 private:
     void hand();
+    void take();
 
     HWND window_;
     ITaskbarList3* taskBar_ = nullptr;
+    // Taken for this button, or tried and not there: not asked again.
+    bool tried_ = false;
     TaskBarProgress handed_;
 };
 

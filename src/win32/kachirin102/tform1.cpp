@@ -149,8 +149,10 @@ void TForm1::build()
 
 void TForm1::layOut()
 {
+#ifndef KACHIRIN_LEAVE_OUT_FONTS
     font_ = designFont(dpi_);
     displayFont_ = displayFont(dpi_);
+#endif
     const auto s = [this](int pixels) { return scaled(pixels, dpi_); };
     const auto place = [&s](HWND window, int left, int top, int width, int height) {
         MoveWindow(window, s(left), s(top), s(width), s(height), TRUE);
@@ -165,6 +167,7 @@ void TForm1::layOut()
         ReleaseDC(window, dc);
         MoveWindow(window, s(left), s(top), size.cx, size.cy, TRUE);
     };
+#ifndef KACHIRIN_LEAVE_OUT_FONTS
     EnumChildWindows(
         window_,
         [](HWND child, LPARAM font) {
@@ -174,6 +177,7 @@ void TForm1::layOut()
         reinterpret_cast<LPARAM>(font_.get()));
     for (HWND digits : {Label5, Label6, Label7})
         SendMessageW(digits, WM_SETFONT, reinterpret_cast<WPARAM>(displayFont_.get()), FALSE);
+#endif
 
     place(GroupBox1, 8, 0, 321, 97);
     place(RadioButton1, 8, 18, 57, 17);

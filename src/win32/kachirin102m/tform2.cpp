@@ -48,9 +48,11 @@ TForm2::~TForm2()
 
 void TForm2::layOut()
 {
+#ifndef KACHIRIN_LEAVE_OUT_FONTS
     font_ = designFont(dpi_);
     for (HWND control : {Label1, Button1})
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+#endif
     HDC dc = GetDC(Label1);
     const HGDIOBJ old = SelectObject(dc, font_.get());
     SIZE text{};

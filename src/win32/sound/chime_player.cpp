@@ -13,6 +13,15 @@ namespace kachirin::win32 {
 
 namespace {
 
+BOOL playSound(LPCWSTR sound, DWORD flags)
+{
+#ifdef KACHIRIN_LEAVE_OUT_CHIME
+    return sound == nullptr && flags == 0;
+#else
+    return PlaySoundW(sound, nullptr, flags);
+#endif
+}
+
 std::filesystem::path programFolder()
 {
     std::wstring path(MAX_PATH, L'\0');
@@ -71,7 +80,7 @@ ChimePlayer::~ChimePlayer()
     // No hand-over after this, so the bytes stay until the sound is stopped.
     worker_.reset();
     if (!playing_.empty())
-        PlaySoundW(nullptr, nullptr, 0);
+        playSound(nullptr, 0);
 }
 
 chime::ChimeFolders ChimePlayer::folders()
@@ -101,11 +110,11 @@ void ChimePlayer::sound(const std::shared_ptr<const chime::AudioClip>& clip)
         // The sound routine reads the memory while it plays: the one playing
         // is stopped before its bytes go.
         if (!playing_.empty())
-            PlaySoundW(nullptr, nullptr, 0);
+            playSound(nullptr, 0);
         playing_ = std::move(next);
         converted_ = clip;
     }
-    PlaySoundW(reinterpret_cast<LPCWSTR>(playing_.data()), nullptr, SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
+    playSound(reinterpret_cast<LPCWSTR>(playing_.data()), SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
 }
 
 } // namespace kachirin::win32

@@ -360,6 +360,26 @@ TEST_F(TForm1Test, TheTrayWordsFollowTheCountdownAsOnLinux)
     EXPECT_EQ(application_.trayWords(), L"停止中 残り 0時間 05分 00秒");
 }
 
+// The task bar's COM object is made once there is progress to show, not
+// while the window starts.
+TEST_F(TForm1Test, TheTaskBarIsTakenAtTheFirstProgressNotBeforeTheWindowShows)
+{
+    const auto handed = [this] {
+        return reinterpret_cast<ULONG_PTR>(GetPropW(application_.window(), L"Kachirin.TaskBarProgress"));
+    };
+    EXPECT_FALSE(application_.taskBar().taken());
+    EXPECT_EQ(handed(), 0U);
+    application_.setProgress(0.5);
+    EXPECT_TRUE(application_.taskBar().taken());
+    EXPECT_EQ(handed(), 501U);
+    // A task bar started anew gets the progress at once.
+    SendMessageW(application_.window(), TaskBarButton::createdMessage(), 0, 0);
+    EXPECT_TRUE(application_.taskBar().taken());
+    EXPECT_EQ(handed(), 501U);
+    application_.setProgress(std::nullopt);
+    EXPECT_EQ(handed(), 0U);
+}
+
 // The day word of the end counts calendar days from today, forward.
 TEST(LocalEnd, TheDaysCountFromTodayToTheEndsDay)
 {
