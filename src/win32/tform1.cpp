@@ -74,7 +74,7 @@ std::wstring caption(std::string_view name)
 
 long roleOf(window::Role role)
 {
-    return role == window::Role::StatusBar ? ROLE_SYSTEM_STATUSBAR
+    return role == window::Role::StatusBar  ? ROLE_SYSTEM_STATUSBAR
            : role == window::Role::Grouping ? ROLE_SYSTEM_GROUPING
                                             : 0;
 }
@@ -93,15 +93,16 @@ bool foregroundIsOurs()
 
 TForm1::TForm1(ApplicationWindow& application, TForm2& notice, ChimePlayer& chime)
     : application_(application), notice_(notice), chime_(chime),
-      timerRequest_([](HWND window, UINT_PTR id, UINT delay) { return SetTimer(window, id, delay, nullptr); }),
+      timerRequest_(
+          [](HWND window, UINT_PTR id, UINT delay) { return SetTimer(window, id, delay, nullptr); }),
       handlers_(*this, *this, *this)
 {
     if (!registerWindowClass(kClassName, windowProcedure<TForm1>, GetSysColorBrush(COLOR_BTNFACE), true))
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                                 "main window class");
-    window_ = CreateWindowExW(kExStyle, kClassName, caption("Form1").c_str(), kStyle,
-                              CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, application.window(), nullptr,
-                              GetModuleHandleW(nullptr), this);
+    window_ =
+        CreateWindowExW(kExStyle, kClassName, caption("Form1").c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                        0, 0, application.window(), nullptr, GetModuleHandleW(nullptr), this);
     if (window_ == nullptr)
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "main window");
     black_ = CreateSolidBrush(RGB(0, 0, 0));
@@ -128,19 +129,22 @@ void TForm1::build()
     SetWindowLongPtrW(GroupBox1, GWL_EXSTYLE,
                       GetWindowLongPtrW(GroupBox1, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
     SetWindowSubclass(GroupBox1, containerProcedure, kContainerSubclass, reinterpret_cast<DWORD_PTR>(this));
-    RadioButton1 = control(L"BUTTON", caption("RadioButton1").c_str(), WS_VISIBLE | BS_RADIOBUTTON, GroupBox1);
-    RadioButton2 = control(L"BUTTON", caption("RadioButton2").c_str(), WS_VISIBLE | BS_RADIOBUTTON, GroupBox1);
-    RadioButton3 = control(L"BUTTON", caption("RadioButton3").c_str(), WS_VISIBLE | BS_RADIOBUTTON, GroupBox1);
+    RadioButton1 =
+        control(L"BUTTON", caption("RadioButton1").c_str(), WS_VISIBLE | BS_RADIOBUTTON, GroupBox1);
+    RadioButton2 =
+        control(L"BUTTON", caption("RadioButton2").c_str(), WS_VISIBLE | BS_RADIOBUTTON, GroupBox1);
+    RadioButton3 =
+        control(L"BUTTON", caption("RadioButton3").c_str(), WS_VISIBLE | BS_RADIOBUTTON, GroupBox1);
     // Each row: the hours field, 時間, the minutes field, 分, the seconds field, 秒.
     const std::array<std::pair<std::string_view, HWND*>, 9> units{{{"Label2", &Label2},
-                                                                     {"Label3", &Label3},
-                                                                     {"Label4", &Label4},
-                                                                     {"Label1", &Label1},
-                                                                     {"Label12", &Label12},
-                                                                     {"Label13", &Label13},
-                                                                     {"Label14", &Label14},
-                                                                     {"Label15", &Label15},
-                                                                     {"Label16", &Label16}}};
+                                                                   {"Label3", &Label3},
+                                                                   {"Label4", &Label4},
+                                                                   {"Label1", &Label1},
+                                                                   {"Label12", &Label12},
+                                                                   {"Label13", &Label13},
+                                                                   {"Label14", &Label14},
+                                                                   {"Label15", &Label15},
+                                                                   {"Label16", &Label16}}};
     for (int index = 0; index < countdown::kFieldCount; ++index) {
         fields_.at(static_cast<std::size_t>(index)) =
             std::make_unique<PresetField>(*this, index, GroupBox1, window_);
@@ -149,10 +153,13 @@ void TForm1::build()
     }
     CheckBox1 =
         control(L"BUTTON", caption("CheckBox1").c_str(), WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, window_);
-    Button1 = control(L"BUTTON", caption("Button1").c_str(), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, window_);
+    Button1 =
+        control(L"BUTTON", caption("Button1").c_str(), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, window_);
     Button2 = control(L"BUTTON", caption("Button2").c_str(), WS_TABSTOP | BS_PUSHBUTTON, window_);
-    Button3 = control(L"BUTTON", caption("Button3").c_str(), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, window_);
-    Button4 = control(L"BUTTON", caption("Button4").c_str(), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, window_);
+    Button3 =
+        control(L"BUTTON", caption("Button3").c_str(), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, window_);
+    Button4 =
+        control(L"BUTTON", caption("Button4").c_str(), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, window_);
     Panel1 = control(L"STATIC", L"", WS_VISIBLE | SS_NOTIFY, window_);
     SetWindowSubclass(Panel1, containerProcedure, kContainerSubclass, reinterpret_cast<DWORD_PTR>(this));
     Label11 = label(caption("Label11").c_str(), Panel1);
@@ -200,7 +207,8 @@ void TForm1::layOut()
         if (item.kind == window::Kind::Window)
             continue;
         if (item.kind == window::Kind::PresetField)
-            fields_.at(static_cast<std::size_t>(item.field))->place(s(at.left), s(at.top), s(at.width), s(at.height));
+            fields_.at(static_cast<std::size_t>(item.field))
+                ->place(s(at.left), s(at.top), s(at.width), s(at.height));
         else if (item.kind == window::Kind::UnitLabel)
             fitText(controlNamed(item.name), at.left, at.top);
         else
@@ -349,15 +357,32 @@ HWND TForm1::controlNamed(std::string_view name) const
     if (item.kind == window::Kind::PresetField)
         return fields_.at(static_cast<std::size_t>(item.field))->edit();
     const std::array<std::pair<std::string_view, HWND>, 26> named{{
-        {"Form1", window_},       {"GroupBox1", GroupBox1}, {"RadioButton1", RadioButton1},
-        {"RadioButton2", RadioButton2}, {"RadioButton3", RadioButton3}, {"Label1", Label1},
-        {"Label2", Label2},       {"Label3", Label3},       {"Label4", Label4},
-        {"Label12", Label12},     {"Label13", Label13},     {"Label14", Label14},
-        {"Label15", Label15},     {"Label16", Label16},     {"CheckBox1", CheckBox1},
-        {"Button1", Button1},     {"Button2", Button2},     {"Button3", Button3},
-        {"Button4", Button4},     {"Panel1", Panel1},       {"Label11", Label11},
-        {"Label5", Label5},       {"Label8", Label8},       {"Label6", Label6},
-        {"Label9", Label9},       {"Label7", Label7},
+        {"Form1", window_},
+        {"GroupBox1", GroupBox1},
+        {"RadioButton1", RadioButton1},
+        {"RadioButton2", RadioButton2},
+        {"RadioButton3", RadioButton3},
+        {"Label1", Label1},
+        {"Label2", Label2},
+        {"Label3", Label3},
+        {"Label4", Label4},
+        {"Label12", Label12},
+        {"Label13", Label13},
+        {"Label14", Label14},
+        {"Label15", Label15},
+        {"Label16", Label16},
+        {"CheckBox1", CheckBox1},
+        {"Button1", Button1},
+        {"Button2", Button2},
+        {"Button3", Button3},
+        {"Button4", Button4},
+        {"Panel1", Panel1},
+        {"Label11", Label11},
+        {"Label5", Label5},
+        {"Label8", Label8},
+        {"Label6", Label6},
+        {"Label9", Label9},
+        {"Label7", Label7},
     }};
     for (const auto& [known, window] : named)
         if (known == name)
@@ -588,36 +613,17 @@ void TForm1::setTimerOn(bool on)
 
 HWND TForm1::selector(int preset) const
 {
-    const std::array<HWND, 3> selectors{RadioButton1, RadioButton2, RadioButton3};
-    return selectors.at(static_cast<std::size_t>(preset - 1));
+    return controlNamed(window::selectorName(preset));
 }
 
 HWND TForm1::displayLabel(countdown::DisplayItem item) const
 {
-    switch (item) {
-    case countdown::DisplayItem::Hours:
-        return Label5;
-    case countdown::DisplayItem::Minutes:
-        return Label6;
-    case countdown::DisplayItem::Seconds:
-        break;
-    }
-    return Label7;
+    return controlNamed(window::displayName(item));
 }
 
 HWND TForm1::button(countdown::Button which) const
 {
-    switch (which) {
-    case countdown::Button::Start:
-        return Button1;
-    case countdown::Button::Stop:
-        return Button2;
-    case countdown::Button::Reset:
-        return Button3;
-    case countdown::Button::Clear:
-        break;
-    }
-    return Button4;
+    return controlNamed(window::buttonName(which));
 }
 
 std::string TForm1::presetText(int index) const

@@ -32,16 +32,16 @@ TForm2::TForm2(HWND owner)
     if (!registerWindowClass(kClassName, windowProcedure<TForm2>, GetSysColorBrush(COLOR_BTNFACE), false))
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                                 "time-up window class");
-    window_ = CreateWindowExW(kExStyle, kClassName, widen(control("Form2").caption).c_str(), kStyle, 0, 0, 0, 0, owner, nullptr,
-                              GetModuleHandleW(nullptr), this);
+    window_ = CreateWindowExW(kExStyle, kClassName, widen(control("Form2").caption).c_str(), kStyle, 0, 0, 0,
+                              0, owner, nullptr, GetModuleHandleW(nullptr), this);
     if (window_ == nullptr)
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "time-up window");
     Label1 = CreateWindowExW(0, L"STATIC", widen(control("Label1").caption).c_str(),
                              WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, window_, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
     Button1 = CreateWindowExW(0, L"BUTTON", widen(control("Button1").caption).c_str(),
-                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, window_, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, window_,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
     if (Label1 == nullptr || Button1 == nullptr)
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                                 "time-up window controls");

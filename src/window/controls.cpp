@@ -14,8 +14,8 @@ namespace {
 
 using countdown::kUnitNames;
 
-Control captioned(std::string_view name, Kind kind, std::string_view parent, Rect rect, std::string_view caption,
-                  TabStop tabStop, int tabOrder, Role role)
+Control captioned(std::string_view name, Kind kind, std::string_view parent, Rect rect,
+                  std::string_view caption, TabStop tabStop, int tabOrder, Role role)
 {
     return {name, kind, parent, rect, caption, tabStop, tabOrder, role, countdown::withoutAccessKey(caption)};
 }
@@ -35,15 +35,21 @@ std::vector<Control> mainWindow()
     std::vector<Control> controls{
         captioned("Form1", Kind::Window, {}, {0, 0, 337, 213}, countdown::kApplicationTitle, TabStop::No, -1,
                   Role::Frame),
-        {"GroupBox1", Kind::GroupBox, "Form1", {8, 0, 321, 97}, {}, TabStop::Yes, 5, Role::Grouping,
+        {"GroupBox1",
+         Kind::GroupBox,
+         "Form1",
+         {8, 0, 321, 97},
+         {},
+         TabStop::Yes,
+         5,
+         Role::Grouping,
          std::string(countdown::kPresetBoxName)},
     };
-    static constexpr std::array<std::string_view, 3> selectors{"RadioButton1", "RadioButton2", "RadioButton3"};
-    for (std::size_t preset = 0; preset < selectors.size(); ++preset) {
+    for (std::size_t preset = 0; preset < countdown::kPresetNames.size(); ++preset) {
         const int top = 18 + 24 * static_cast<int>(preset);
-        controls.push_back(captioned(selectors.at(preset), Kind::RadioButton, "GroupBox1", {8, top, 57, 17},
-                                     countdown::kPresetNames.at(preset), TabStop::WhenChosen,
-                                     6 + static_cast<int>(preset), Role::RadioButton));
+        controls.push_back(captioned(selectorName(static_cast<int>(preset) + 1), Kind::RadioButton,
+                                     "GroupBox1", {8, top, 57, 17}, countdown::kPresetNames.at(preset),
+                                     TabStop::WhenChosen, 6 + static_cast<int>(preset), Role::RadioButton));
     }
     // Each row: the hours field, 時間, the minutes field, 分, the seconds field, 秒.
     static constexpr std::array<std::string_view, countdown::kFieldCount> fields{
@@ -67,23 +73,24 @@ std::vector<Control> mainWindow()
                      countdown::fieldName(index)};
         edit.field = index;
         controls.push_back(edit);
-        controls.push_back(label(units.at(field), "GroupBox1", unitLeft.at(field % 3), top + 4,
-                                 kUnitNames.at(field % 3)));
+        controls.push_back(
+            label(units.at(field), "GroupBox1", unitLeft.at(field % 3), top + 4, kUnitNames.at(field % 3)));
     }
     const auto button = [&controls](std::string_view name, int left, int width, std::string_view caption,
                                     int order) {
         controls.push_back(captioned(name, Kind::PushButton, "Form1", {left, 108, width, 25}, caption,
                                      TabStop::Yes, order, Role::PushButton));
     };
-    controls.push_back(captioned("CheckBox1", Kind::CheckBox, "Form1", {20, 112, 89, 17}, countdown::kRepeatCaption,
-                                 TabStop::Yes, 0, Role::CheckBox));
+    controls.push_back(captioned("CheckBox1", Kind::CheckBox, "Form1", {20, 112, 89, 17},
+                                 countdown::kRepeatCaption, TabStop::Yes, 0, Role::CheckBox));
     button("Button1", 112, 64, countdown::kStartCaption, 1);
     button("Button2", 144, 128, countdown::kStopCaption, 2);
     controls.back().shownAtStart = false;
     button("Button3", 184, 64, countdown::kResetCaption, 3);
     button("Button4", 256, 64, countdown::kClearCaption, 4);
     // The remaining time, read as one phrase that follows the display.
-    controls.push_back({"Panel1", Kind::Panel, "Form1", {12, 144, 313, 61}, {}, TabStop::No, -1, Role::StatusBar, {}});
+    controls.push_back(
+        {"Panel1", Kind::Panel, "Form1", {12, 144, 313, 61}, {}, TabStop::No, -1, Role::StatusBar, {}});
     controls.push_back(label("Label11", "Panel1", 8, 13, countdown::kRemaining));
     controls.push_back(display("Label5", 40, "0"));
     controls.push_back(label("Label8", "Panel1", 104, 37, kUnitNames[0]));
@@ -121,8 +128,8 @@ const std::vector<Control>& noticeControls()
 
 const Control& controlNamed(const std::vector<Control>& controls, std::string_view name)
 {
-    const auto found =
-        std::find_if(controls.begin(), controls.end(), [name](const Control& control) { return control.name == name; });
+    const auto found = std::find_if(controls.begin(), controls.end(),
+                                    [name](const Control& control) { return control.name == name; });
     if (found == controls.end())
         throw std::out_of_range("no control " + std::string(name));
     return *found;
@@ -137,6 +144,41 @@ std::vector<const Control*> tabChain(const std::vector<Control>& controls)
     std::stable_sort(chain.begin(), chain.end(),
                      [](const Control* a, const Control* b) { return a->tabOrder < b->tabOrder; });
     return chain;
+}
+
+std::string_view selectorName(int preset)
+{
+    static constexpr std::array<std::string_view, 3> selectors{"RadioButton1", "RadioButton2",
+                                                               "RadioButton3"};
+    return selectors.at(static_cast<std::size_t>(preset - 1));
+}
+
+std::string_view displayName(countdown::DisplayItem item)
+{
+    switch (item) {
+    case countdown::DisplayItem::Hours:
+        return "Label5";
+    case countdown::DisplayItem::Minutes:
+        return "Label6";
+    case countdown::DisplayItem::Seconds:
+        break;
+    }
+    return "Label7";
+}
+
+std::string_view buttonName(countdown::Button button)
+{
+    switch (button) {
+    case countdown::Button::Start:
+        return "Button1";
+    case countdown::Button::Stop:
+        return "Button2";
+    case countdown::Button::Reset:
+        return "Button3";
+    case countdown::Button::Clear:
+        break;
+    }
+    return "Button4";
 }
 
 std::string fieldTag(int field)

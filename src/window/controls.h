@@ -1,5 +1,7 @@
 #pragma once
 
+#include "countdown/panel.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,7 +9,17 @@
 namespace kachirin::window {
 
 // What a control is; each front end makes its own kind of it.
-enum class Kind { Window, GroupBox, RadioButton, PresetField, UnitLabel, Display, CheckBox, PushButton, Panel };
+enum class Kind {
+    Window,
+    GroupBox,
+    RadioButton,
+    PresetField,
+    UnitLabel,
+    Display,
+    CheckBox,
+    PushButton,
+    Panel
+};
 
 // What a screen reader is told a control is.
 enum class Role { Frame, Alert, Grouping, RadioButton, SpinButton, Label, CheckBox, PushButton, StatusBar };
@@ -51,6 +63,11 @@ struct Control {
 
 // The Tab chain, every control that can be a tab stop in its order.
 [[nodiscard]] std::vector<const Control*> tabChain(const std::vector<Control>& controls);
+
+// The main window's controls that the countdown's panel items stand in.
+[[nodiscard]] std::string_view selectorName(int preset); // preset 1..3
+[[nodiscard]] std::string_view displayName(countdown::DisplayItem item);
+[[nodiscard]] std::string_view buttonName(countdown::Button button);
 
 // A preset field's short tag in test scripts: its preset and h, m or s ("1h").
 [[nodiscard]] std::string fieldTag(int field);

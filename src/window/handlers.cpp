@@ -7,8 +7,7 @@ namespace kachirin::window {
 
 Handlers::Handlers(countdown::Panel& panel, countdown::Effects& effects, Presence& presence)
     : panel_(panel), effects_(effects), presence_(presence)
-{
-}
+{}
 
 void Handlers::start()
 {

@@ -4,7 +4,9 @@
 
 namespace kachirin::window {
 
-PresetFieldRules::PresetFieldRules(std::int32_t minValue, std::int32_t maxValue) : min_(minValue), max_(maxValue) {}
+PresetFieldRules::PresetFieldRules(std::int32_t minValue, std::int32_t maxValue)
+    : min_(minValue), max_(maxValue)
+{}
 
 PresetFieldRules PresetFieldRules::ofField(int field)
 {

@@ -163,7 +163,8 @@ kw_state() { "$WINELOADER" "$KW_READER" state 2>/dev/null | tr -d '\r'; }
 KW_TEXTS=$(dirname "${BASH_SOURCE[0]}")/../../src/countdown/texts.h
 kw_words() {
     local found
-    found=$(sed -n "s/^inline constexpr .* $1 = \(.*\);\$/\1/p" "$KW_TEXTS" | grep -o '"[^"]*"' | tr -d '"')
+    found=$(sed -n "s|^inline constexpr .* $1 = \(.*\);\( *//.*\)\{0,1\}\$|\1|p" "$KW_TEXTS" |
+        grep -o '"[^"]*"' | tr -d '"')
     [ -n "$found" ] || fail "kw_words: no words $1 in $KW_TEXTS"
     printf '%s\n' "$found"
 }

@@ -20,6 +20,8 @@ remaining=$(kw_word kRemaining) ok=$(kw_word kOk) join=$(kw_word kTitleLineJoin)
 mapfile -t presets < <(kw_words kPresetNames)
 mapfile -t marks < <(kw_words kPresetMarks)
 mapfile -t units < <(kw_words kUnitNames)
+{ [ "${#presets[@]}" -eq 3 ] && [ "${#marks[@]}" -eq 3 ] && [ "${#units[@]}" -eq 3 ]; } ||
+    fail "no preset names, marks or unit names in $KW_TEXTS"
 # phrase H M S: the display read as one phrase.
 phrase() { printf '%s %s%s %s%s %s%s' "$remaining" "$1" "${units[0]}" "$2" "${units[1]}" "$3" "${units[2]}"; }
 xs_start 1280x800 openbox

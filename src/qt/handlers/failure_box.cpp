@@ -7,8 +7,9 @@ namespace kachirin::handlers {
 
 void showFailure(const QString& title, const std::exception_ptr& failure) noexcept
 {
-    window::showFailureBox(failure,
-                           [&title](const std::string& text) { widgets::showErrorBox(title, QString::fromStdString(text)); });
+    window::showFailureBox(failure, [&title](const std::string& text) {
+        widgets::showErrorBox(title, QString::fromStdString(text));
+    });
 }
 
 } // namespace kachirin::handlers

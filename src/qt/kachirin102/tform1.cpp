@@ -269,36 +269,17 @@ countdown::TrayEnd TForm1::localEnd(std::int64_t nowMs, std::int64_t endMs) cons
 
 QRadioButton* TForm1::selector(int preset) const
 {
-    const std::array<QRadioButton*, 3> selectors{RadioButton1, RadioButton2, RadioButton3};
-    return selectors.at(static_cast<std::size_t>(preset - 1));
+    return findChild<QRadioButton*>(QString::fromUtf8(window::selectorName(preset)));
 }
 
 QLabel* TForm1::displayLabel(countdown::DisplayItem item) const
 {
-    switch (item) {
-    case countdown::DisplayItem::Hours:
-        return Label5;
-    case countdown::DisplayItem::Minutes:
-        return Label6;
-    case countdown::DisplayItem::Seconds:
-        break;
-    }
-    return Label7;
+    return findChild<QLabel*>(QString::fromUtf8(window::displayName(item)));
 }
 
 QPushButton* TForm1::button(countdown::Button button) const
 {
-    switch (button) {
-    case countdown::Button::Start:
-        return Button1;
-    case countdown::Button::Stop:
-        return Button2;
-    case countdown::Button::Reset:
-        return Button3;
-    case countdown::Button::Clear:
-        break;
-    }
-    return Button4;
+    return findChild<QPushButton*>(QString::fromUtf8(window::buttonName(button)));
 }
 
 std::string TForm1::presetText(int field) const

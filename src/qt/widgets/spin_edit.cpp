@@ -41,8 +41,8 @@ bool isEditingKey(const QKeyEvent* event)
 } // namespace
 
 TSpinEdit::TSpinEdit(window::PresetFieldRules rules, QWidget* parent)
-    : QWidget(parent), rules_(rules), editor_(new QLineEdit(this)),
-      up_(makeSpinButton(Qt::UpArrow, editor_)), down_(makeSpinButton(Qt::DownArrow, editor_))
+    : QWidget(parent), rules_(rules), editor_(new QLineEdit(this)), up_(makeSpinButton(Qt::UpArrow, editor_)),
+      down_(makeSpinButton(Qt::DownArrow, editor_))
 {
     setFocusPolicy(Qt::StrongFocus);
     // A click on the text or a setFocus() on the editor gives the focus to the field.

@@ -166,7 +166,8 @@ protected:
 TEST_F(TForm1Test, NoTimerToBeHadShowsTheFailureBoxOnceAndStartGoesNoFurther)
 {
     const std::string title = "0:00:59" + std::string(countdown::kPresetMarks[0]) +
-                              std::string(countdown::kTitleLineJoin) + std::string(countdown::kApplicationTitle);
+                              std::string(countdown::kTitleLineJoin) +
+                              std::string(countdown::kApplicationTitle);
     form_.setApplicationTitle(title);
     form_.setPresetText(2, "5");
     form_.setTimerRequest([](HWND, UINT_PTR, UINT) { return UINT_PTR{0}; });
@@ -366,7 +367,11 @@ TEST_F(TForm1Test, TheTrayWordsFollowTheCountdownAsOnLinux)
     form_.Button1Click();
     const std::wstring counting = application_.trayWords();
     const std::wstring minutes = widen(countdown::kUnitNames[1]);
-    EXPECT_EQ(counting.rfind(widen(countdown::kPresetNames[0]) + L" " + widen(countdown::kTrayLeft) + L"5" + minutes + L" (", 0), 0U) << counting.size();
+    EXPECT_EQ(counting.rfind(widen(countdown::kPresetNames[0]) + L" " + widen(countdown::kTrayLeft) + L"5" +
+                                 minutes + L" (",
+                             0),
+              0U)
+        << counting.size();
     EXPECT_NE(counting.find(widen(countdown::kTrayEnds) + L")"), std::wstring::npos);
     form_.Button2Click();
     EXPECT_EQ(application_.trayWords(), widen(countdown::kTrayStopped) + remaining(L"0", L"05", L"00"));

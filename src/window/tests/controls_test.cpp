@@ -35,7 +35,8 @@ TEST(Controls, EachStandsInsideItsParent)
             EXPECT_TRUE(seen.insert(control.name).second) << window.what << ": " << control.name << " twice";
             if (control.kind == Kind::Window)
                 continue;
-            ASSERT_TRUE(seen.contains(control.parent)) << control.name << " before its parent " << control.parent;
+            ASSERT_TRUE(seen.contains(control.parent))
+                << control.name << " before its parent " << control.parent;
             const Rect parent = controlNamed(window.controls, control.parent).rect;
             const Rect& rect = control.rect;
             EXPECT_TRUE(rect.left >= 0 && rect.top >= 0 && rect.left + rect.width <= parent.width &&
@@ -98,14 +99,44 @@ TEST(Controls, TheHarnessTabOrderIsTheTables)
             listed.push_back(line);
     std::vector<std::string> expected;
     for (const Control* control : tabChain(mainWindowControls())) {
-        if (!control->shownAtStart || (control->tabStop == TabStop::WhenChosen && control->name != "RadioButton1"))
+        if (!control->shownAtStart ||
+            (control->tabStop == TabStop::WhenChosen && control->name != "RadioButton1"))
             continue;
         std::string line(control->name);
-        if (control->kind == Kind::PresetField)
-            line += " " + fieldTag(control->field);
+        if (control->kind == Kind::PresetField) {
+            line += ' ';
+            line += fieldTag(control->field);
+        }
         expected.push_back(line);
     }
     EXPECT_EQ(listed, expected);
+}
+
+// The panel's selectors, display items and buttons stand in controls of their kind.
+TEST(Controls, ThePanelItemsHaveTheirControls)
+{
+    struct Case {
+        std::string_view name;
+        Kind kind;
+        std::string_view caption;
+    };
+    using countdown::Button;
+    using countdown::DisplayItem;
+    const Case cases[] = {
+        {selectorName(1), Kind::RadioButton, countdown::kPresetNames[0]},
+        {selectorName(3), Kind::RadioButton, countdown::kPresetNames[2]},
+        {displayName(DisplayItem::Hours), Kind::Display, "0"},
+        {displayName(DisplayItem::Seconds), Kind::Display, "00"},
+        {buttonName(Button::Start), Kind::PushButton, countdown::kStartCaption},
+        {buttonName(Button::Stop), Kind::PushButton, countdown::kStopCaption},
+        {buttonName(Button::Reset), Kind::PushButton, countdown::kResetCaption},
+        {buttonName(Button::Clear), Kind::PushButton, countdown::kClearCaption},
+    };
+    for (const Case& c : cases) {
+        const Control& control = controlNamed(mainWindowControls(), c.name);
+        EXPECT_EQ(control.kind, c.kind) << c.name;
+        EXPECT_EQ(control.caption, c.caption) << c.name;
+    }
 }
 
 TEST(Controls, FieldTagsNameThePresetAndUnit)

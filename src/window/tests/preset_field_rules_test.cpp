@@ -79,7 +79,8 @@ TEST(PresetFieldRules, TheExitCorrectionTouchesOnlyAValueOutOfRange)
         {0, "$3E8", "999"}, // hexadecimal 1000
     }};
     for (const Case& c : cases)
-        EXPECT_EQ(PresetFieldRules::ofField(c.field).corrected(c.text), c.after) << "field " << c.field << " " << c.text;
+        EXPECT_EQ(PresetFieldRules::ofField(c.field).corrected(c.text), c.after)
+            << "field " << c.field << " " << c.text;
 }
 
 TEST(PresetFieldRules, TheRangesAreTheFields)

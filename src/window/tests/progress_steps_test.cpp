@@ -32,7 +32,8 @@ TEST(ProgressSteps, WhatHasRunIsRoundedDown)
     }};
     for (const Case& c : cases) {
         EXPECT_EQ(stepsRun(c.share, c.steps), c.run) << c.share.value_or(-9) << " of " << c.steps;
-        const std::optional<int> left = c.run.has_value() ? std::optional<int>(c.steps - *c.run) : std::nullopt;
+        const std::optional<int> left =
+            c.run.has_value() ? std::optional<int>(c.steps - *c.run) : std::nullopt;
         EXPECT_EQ(stepsLeft(c.share, c.steps), left) << c.share.value_or(-9) << " of " << c.steps;
     }
 }
