@@ -35,7 +35,7 @@ public:
 
     // Switching it on when it is on must not restart the period. Switching it
     // on fails when the system has no timer left to give: setTimerOn(true)
-    // then throws std::runtime_error("ﾀｲﾏｰを取得できません") with the timer
+    // then throws std::runtime_error with kNoTimer (texts.h) and the timer
     // still off, the operation that asked goes no further, and the window's
     // handler shows the failure. Switching it off never fails.
     [[nodiscard]] virtual bool timerOn() const = 0;

@@ -34,6 +34,8 @@ inline constexpr std::string_view kTitleLineJoin = " by ";
 inline constexpr std::string_view kErrorTitle = "ｴﾗｰ";
 inline constexpr std::string_view kSetOneMessage = "「設定①」は必ず時間を設定して下さい。";
 inline constexpr std::string_view kUnknownFailure = "不明なエラーです";
+// The failure when the system has no timer left to give.
+inline constexpr std::string_view kNoTimer = "ﾀｲﾏｰを取得できません";
 inline constexpr std::string_view kOk = "OK";
 
 // The time-up notice.

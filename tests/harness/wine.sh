@@ -157,6 +157,32 @@ kw_report() {
     wine_prefix_log
 }
 kw_state() { "$WINELOADER" "$KW_READER" state 2>/dev/null | tr -d '\r'; }
+# The words the program shows, from the program's own (src/countdown/texts.h):
+# kw_words NAME prints the words of the constant NAME, an array's one a line;
+# kw_word NAME [N] the one, or the array's Nth from 1.
+KW_TEXTS=$(dirname "${BASH_SOURCE[0]}")/../../src/countdown/texts.h
+kw_words() {
+    local found
+    found=$(sed -n "s|^inline constexpr .* $1 = \(.*\);\( *//.*\)\{0,1\}\$|\1|p" "$KW_TEXTS" |
+        grep -o '"[^"]*"' | tr -d '"')
+    [ -n "$found" ] || fail "kw_words: no words $1 in $KW_TEXTS"
+    printf '%s\n' "$found"
+}
+kw_word() { kw_words "$1" | sed -n "${2:-1}p"; }
+# kw_focus_name CONTROL: the focus as the reader names it on a control of
+# the main window (as tab_order.txt names them): a button, the REPEAT box
+# or a selector by its caption, the group box and the fields by name.
+kw_focus_name() {
+    case $1 in
+    CheckBox1) kw_word kRepeatCaption ;;
+    Button1) kw_word kStartCaption ;;
+    Button2) kw_word kStopCaption ;;
+    Button3) kw_word kResetCaption ;;
+    Button4) kw_word kClearCaption ;;
+    RadioButton[123]) kw_word kPresetNames "${1#RadioButton}" ;;
+    *) printf '%s\n' "$1" ;;
+    esac
+}
 # kw_boxes: the message boxes open (box.title, box.text, box.button lines).
 kw_boxes() { "$WINELOADER" "$KW_READER" boxes 2>/dev/null | tr -d '\r'; }
 kw_box_open() { [ -n "$(kw_boxes)" ]; }

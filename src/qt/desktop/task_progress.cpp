@@ -1,22 +1,10 @@
 #include "task_progress.h"
 
+#include "window/progress_steps.h"
+
 #include <QEvent>
-#include <algorithm>
-#include <cmath>
 
 namespace kachirin::desktop {
-
-namespace {
-
-// The progress in that many steps: thousandths on the bus, percent on the window.
-std::optional<int> scaled(std::optional<double> progress, int steps)
-{
-    if (!progress.has_value())
-        return std::nullopt;
-    return static_cast<int>(std::floor(std::clamp(*progress, 0.0, 1.0) * steps));
-}
-
-} // namespace
 
 TaskProgress::TaskProgress(QObject* parent) : QObject(parent) {}
 
@@ -36,7 +24,7 @@ void TaskProgress::attach(QWidget* mainWindow)
 void TaskProgress::setProgress(std::optional<double> progress)
 {
     progress_ = progress;
-    launcherEntry_.send(scaled(progress_, 1000));
+    launcherEntry_.send(window::stepsRun(progress_, 1000)); // thousandths on the bus
     writeWindowProperty();
 }
 
@@ -52,7 +40,7 @@ bool TaskProgress::eventFilter(QObject* watched, QEvent* event)
 
 void TaskProgress::writeWindowProperty()
 {
-    xappProgress_.write(window_, scaled(progress_, 100));
+    xappProgress_.write(window_, window::stepsRun(progress_, 100)); // percent on the window
 }
 
 } // namespace kachirin::desktop

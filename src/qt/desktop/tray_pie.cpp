@@ -4,7 +4,6 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <algorithm>
-#include <cmath>
 
 namespace kachirin::desktop {
 
@@ -43,10 +42,7 @@ QPixmap piePixmap(const QIcon& picture, int size, int remaining)
 
 int pieRemainingSteps(std::optional<double> progress)
 {
-    if (!progress.has_value())
-        return -1;
-    const auto run = static_cast<int>(std::floor(std::clamp(*progress, 0.0, 1.0) * kPieSteps));
-    return kPieSteps - run;
+    return window::stepsLeft(progress, kPieSteps).value_or(-1);
 }
 
 QIcon pieIcon(const QIcon& picture, int remaining)

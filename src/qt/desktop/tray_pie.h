@@ -1,14 +1,15 @@
 #pragma once
 
+#include "window/progress_steps.h"
+
 #include <QIcon>
 #include <optional>
 
 namespace kachirin::desktop {
 
 // The tray icon's pie: the dial, faint where the preset has run, in full
-// where it is left. It is drawn in this many steps per preset, so that it is
-// repainted only when it visibly changes, not at every tick.
-inline constexpr int kPieSteps = 40;
+// where it is left, in the window layer's steps.
+using window::kPieSteps;
 
 // The steps of the pie still to run for that share of the preset run (0..1),
 // or -1 for the plain picture while stopped.

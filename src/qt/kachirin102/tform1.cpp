@@ -2,10 +2,8 @@
 
 #include "access_keys.h"
 #include "accessibility/accessible_roles.h"
-#include "countdown/operations.h"
 #include "countdown/rules.h"
 #include "countdown/texts.h"
-#include "countdown/tray_words.h"
 #include "desktop/desktop_presence.h"
 #include "desktop/notice_placement.h"
 #include "handlers/failure_box.h"
@@ -14,7 +12,9 @@
 #include "widgets/error_box.h"
 #include "widgets/fonts.h"
 #include "widgets/spin_edit.h"
+#include "window/controls.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QEvent>
@@ -33,17 +33,11 @@ namespace kachirin::kachirin102 {
 
 namespace {
 
-QLabel* unitLabel(std::string_view text, QWidget* parent)
-{
-    return new QLabel(QString::fromUtf8(text), parent);
-}
-
 // The remaining time in large white digits on black, the box fixed whatever the text.
-QLabel* makeDisplay(const QString& text, QWidget* parent)
+QLabel* makeDisplay(QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setFixedSize(57, 36);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setFont(widgets::displayFont());
     QPalette palette = label->palette();
@@ -56,14 +50,12 @@ QLabel* makeDisplay(const QString& text, QWidget* parent)
 
 widgets::TSpinEdit* presetField(int field, QWidget* parent)
 {
-    const countdown::FieldRange range = countdown::fieldRange(field);
-    return new widgets::TSpinEdit({countdown::readValue, countdown::limitToRange}, range.min, range.max,
-                                  parent);
+    return new widgets::TSpinEdit(window::PresetFieldRules::ofField(field), parent);
 }
 
-QPushButton* commandButton(const QString& caption, QWidget* parent)
+QPushButton* commandButton(QWidget* parent)
 {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = new QPushButton(parent);
     // Enter presses the focused button, as Space does, also outside a dialog.
     button->setAutoDefault(true);
     return button;
@@ -74,34 +66,23 @@ QPushButton* commandButton(const QString& caption, QWidget* parent)
 TForm1::TForm1(desktop::DesktopPresence& presence, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      GroupBox1(new QGroupBox(widgets::withDesignFont(this))),
-      RadioButton1(new QRadioButton(QString::fromUtf8(countdown::kPresetNames[0]), GroupBox1)),
-      RadioButton2(new QRadioButton(QString::fromUtf8(countdown::kPresetNames[1]), GroupBox1)),
-      RadioButton3(new QRadioButton(QString::fromUtf8(countdown::kPresetNames[2]), GroupBox1)),
+      GroupBox1(new QGroupBox(widgets::withDesignFont(this))), RadioButton1(new QRadioButton(GroupBox1)),
+      RadioButton2(new QRadioButton(GroupBox1)), RadioButton3(new QRadioButton(GroupBox1)),
       SpinEdit1(presetField(0, GroupBox1)), SpinEdit2(presetField(1, GroupBox1)),
       SpinEdit3(presetField(2, GroupBox1)), SpinEdit4(presetField(3, GroupBox1)),
       SpinEdit5(presetField(4, GroupBox1)), SpinEdit6(presetField(5, GroupBox1)),
       SpinEdit7(presetField(6, GroupBox1)), SpinEdit8(presetField(7, GroupBox1)),
-      SpinEdit9(presetField(8, GroupBox1)), Label2(unitLabel(countdown::kUnitNames[0], GroupBox1)),
-      Label3(unitLabel(countdown::kUnitNames[1], GroupBox1)),
-      Label4(unitLabel(countdown::kUnitNames[2], GroupBox1)),
-      Label1(unitLabel(countdown::kUnitNames[0], GroupBox1)),
-      Label12(unitLabel(countdown::kUnitNames[1], GroupBox1)),
-      Label13(unitLabel(countdown::kUnitNames[2], GroupBox1)),
-      Label14(unitLabel(countdown::kUnitNames[0], GroupBox1)),
-      Label15(unitLabel(countdown::kUnitNames[1], GroupBox1)),
-      Label16(unitLabel(countdown::kUnitNames[2], GroupBox1)),
-      CheckBox1(new QCheckBox(QString::fromUtf8(countdown::kRepeatCaption), this)),
-      Button1(commandButton(QString::fromUtf8(countdown::kStartCaption), this)),
-      Button2(commandButton(QString::fromUtf8(countdown::kStopCaption), this)),
-      Button3(commandButton(QString::fromUtf8(countdown::kResetCaption), this)),
-      Button4(commandButton(QString::fromUtf8(countdown::kClearCaption), this)), Panel1(new QFrame(this)),
-      Label11(unitLabel(countdown::kRemaining, Panel1)), Label5(makeDisplay(QStringLiteral("0"), Panel1)),
-      Label8(unitLabel(countdown::kUnitNames[0], Panel1)), Label6(makeDisplay(QStringLiteral("00"), Panel1)),
-      Label9(unitLabel(countdown::kUnitNames[1], Panel1)), Label7(makeDisplay(QStringLiteral("00"), Panel1)),
-      Label10(unitLabel(countdown::kUnitNames[2], Panel1)), Timer1(new QTimer(this)), presence_(presence),
+      SpinEdit9(presetField(8, GroupBox1)), Label2(new QLabel(GroupBox1)), Label3(new QLabel(GroupBox1)),
+      Label4(new QLabel(GroupBox1)), Label1(new QLabel(GroupBox1)), Label12(new QLabel(GroupBox1)),
+      Label13(new QLabel(GroupBox1)), Label14(new QLabel(GroupBox1)), Label15(new QLabel(GroupBox1)),
+      Label16(new QLabel(GroupBox1)), CheckBox1(new QCheckBox(this)), Button1(commandButton(this)),
+      Button2(commandButton(this)), Button3(commandButton(this)), Button4(commandButton(this)),
+      Panel1(new QFrame(this)), Label11(new QLabel(Panel1)), Label5(makeDisplay(Panel1)),
+      Label8(new QLabel(Panel1)), Label6(makeDisplay(Panel1)), Label9(new QLabel(Panel1)),
+      Label7(makeDisplay(Panel1)), Label10(new QLabel(Panel1)), Timer1(new QTimer(this)), presence_(presence),
       sound_(new sound::Sound(this)), fields_{SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, SpinEdit5,
-                                              SpinEdit6, SpinEdit7, SpinEdit8, SpinEdit9}
+                                              SpinEdit6, SpinEdit7, SpinEdit8, SpinEdit9},
+      handlers_(*this, *this, *this)
 {
     setObjectName(QStringLiteral("Form1"));
     // clang-format off
@@ -121,10 +102,9 @@ TForm1::TForm1(desktop::DesktopPresence& presence, QWidget* parent)
     // clang-format on
     for (const auto& [object, name] : names)
         object->setObjectName(QLatin1String(name));
-    setWindowTitle(QString::fromUtf8(countdown::kApplicationTitle));
     widgets::centreAtFirstShowing(*this);
 
-    layOut();
+    buildFromTable();
 
     GroupBox1->setFocusPolicy(Qt::TabFocus);
     RadioButton1->setChecked(true);
@@ -140,15 +120,6 @@ TForm1::TForm1(desktop::DesktopPresence& presence, QWidget* parent)
     Timer1->setInterval(1000);
     Timer1->setTimerType(Qt::PreciseTimer);
 
-    for (int field = 0; field < countdown::kFieldCount; ++field) {
-        const QString name = QString::fromUtf8(countdown::fieldName(field));
-        fields_.at(static_cast<std::size_t>(field))->setAccessibleName(name);
-        fields_.at(static_cast<std::size_t>(field))->editor()->setAccessibleName(name);
-    }
-    // The tab stop of its own says what it holds.
-    GroupBox1->setAccessibleName(QString::fromUtf8(countdown::kPresetBoxName));
-    // The remaining time as the window's status bar, read as one phrase.
-    accessibility::exposeAsStatusBar(*Panel1);
     updateAccessibleTime();
 
     // A failure in a handler ends that handler and shows the failure box.
@@ -161,11 +132,10 @@ TForm1::TForm1(desktop::DesktopPresence& presence, QWidget* parent)
         connect(radio, &QRadioButton::toggled, this, &TForm1::updateTabStops);
     updateTabStops();
 
-    chainTabOrder();
     new AccessKeys(*this, {Button1, Button2, Button3, Button4, CheckBox1},
                    [this](const QWidget* widget) { return inPresetField(widget); });
     CheckBox1->setFocus(Qt::OtherFocusReason);
-    showTrayWords();
+    handlers_.showTrayWords();
 }
 
 TForm1::~TForm1() = default;
@@ -175,55 +145,57 @@ void TForm1::setTimeUpWindow(QWidget* window)
     timeUpWindow_ = window;
 }
 
-void TForm1::layOut()
+QWidget* TForm1::controlNamed(std::string_view name)
 {
-    GroupBox1->setGeometry(8, 0, 321, 97);
-    RadioButton1->setGeometry(8, 18, 57, 17);
-    RadioButton2->setGeometry(8, 42, 57, 17);
-    RadioButton3->setGeometry(8, 66, 57, 17);
-    static constexpr std::array<int, 3> fieldLeft{72, 160, 240};
-    static constexpr std::array<int, 3> unitLeft{128, 216, 296};
-    const std::array<std::array<QLabel*, 3>, 3> units{{
-        {Label2, Label3, Label4},
-        {Label1, Label12, Label13},
-        {Label14, Label15, Label16},
-    }};
-    for (std::size_t row = 0; row < 3; ++row) {
-        const int top = 16 + 24 * static_cast<int>(row);
-        for (std::size_t column = 0; column < 3; ++column) {
-            fields_.at(row * 3 + column)->setGeometry(fieldLeft.at(column), top, 49, 21);
-            QLabel* unit = units.at(row).at(column);
-            unit->move(unitLeft.at(column), top + 4);
-            unit->adjustSize();
-        }
-    }
-    CheckBox1->setGeometry(20, 112, 89, 17);
-    Button1->setGeometry(112, 108, 64, 25);
-    Button2->setGeometry(144, 108, 128, 25);
-    Button3->setGeometry(184, 108, 64, 25);
-    Button4->setGeometry(256, 108, 64, 25);
-    Panel1->setGeometry(12, 144, 313, 61);
-    Label11->move(8, 13);
-    Label5->move(40, 13);
-    Label8->move(104, 37);
-    Label6->move(136, 13);
-    Label9->move(200, 37);
-    Label7->move(224, 13);
-    Label10->move(288, 37);
-    for (QLabel* unit : {Label11, Label8, Label9, Label10})
-        unit->adjustSize();
-    // Room for every control as placed, with the margin the window was drawn with.
-    resize(337, 213);
+    if (name == "Form1")
+        return this;
+    return findChild<QWidget*>(QString::fromUtf8(name));
 }
 
-void TForm1::chainTabOrder()
+void TForm1::buildFromTable()
 {
-    const std::array<QWidget*, 18> order{CheckBox1, Button1,      Button2,      Button3,      Button4,
-                                         GroupBox1, RadioButton1, RadioButton2, RadioButton3, SpinEdit1,
-                                         SpinEdit2, SpinEdit3,    SpinEdit4,    SpinEdit5,    SpinEdit6,
-                                         SpinEdit7, SpinEdit8,    SpinEdit9};
-    for (std::size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    for (const window::Control& control : window::mainWindowControls()) {
+        QWidget* widget = controlNamed(control.name);
+        const QString caption = QString::fromUtf8(control.caption);
+        const window::Rect& at = control.rect;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            button->setText(caption);
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setText(caption);
+        else if (auto* field = qobject_cast<widgets::TSpinEdit*>(widget))
+            field->setText(caption);
+        switch (control.kind) {
+        case window::Kind::Window:
+            setWindowTitle(caption);
+            // Room for every control as placed, with the margin the window was drawn with.
+            resize(at.width, at.height);
+            break;
+        case window::Kind::UnitLabel:
+            widget->move(at.left, at.top);
+            widget->adjustSize();
+            break;
+        case window::Kind::Display:
+            widget->move(at.left, at.top);
+            widget->setFixedSize(at.width, at.height);
+            break;
+        default:
+            widget->setGeometry(at.left, at.top, at.width, at.height);
+            break;
+        }
+        if (auto* field = qobject_cast<widgets::TSpinEdit*>(widget)) {
+            field->setAccessibleName(QString::fromStdString(control.accessibleName));
+            field->editor()->setAccessibleName(field->accessibleName());
+        } else if (control.kind == window::Kind::GroupBox) {
+            // The tab stop of its own says what it holds.
+            widget->setAccessibleName(QString::fromStdString(control.accessibleName));
+        } else if (control.role == window::Role::StatusBar) {
+            // The remaining time as the window's status bar, read as one phrase.
+            accessibility::exposeAsStatusBar(*widget);
+        }
+    }
+    const std::vector<const window::Control*> chain = window::tabChain(window::mainWindowControls());
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(controlNamed(chain.at(i - 1)->name), controlNamed(chain.at(i)->name));
 }
 
 void TForm1::updateTabStops()
@@ -249,56 +221,50 @@ bool TForm1::inPresetField(const QWidget* widget) const
 
 void TForm1::Button1Click()
 {
-    countdown::start(*this, *this);
-    showProgress(countdown::Operation::Start);
+    handlers_.start();
 }
 
 void TForm1::Button2Click()
 {
-    countdown::stop(*this);
-    showProgress(countdown::Operation::Stop);
+    handlers_.stop();
 }
 
 void TForm1::Button3Click()
 {
-    countdown::reset(*this);
-    showProgress(countdown::Operation::Reset);
+    handlers_.reset();
 }
 
 void TForm1::Button4Click()
 {
-    countdown::clear(*this);
-    showProgress(countdown::Operation::Clear);
+    handlers_.clear();
 }
 
 void TForm1::Timer1Timer()
 {
-    countdown::tick(*this, *this);
-    showProgress(countdown::Operation::Tick);
+    handlers_.tick();
 }
 
-void TForm1::showProgress(countdown::Operation operation)
+void TForm1::showProgress(std::optional<double> share)
 {
-    progress_.update(operation, *this);
-    presence_.setProgress(progress_.value());
-    showTrayWords();
+    presence_.setProgress(share);
 }
 
-void TForm1::showTrayWords()
+void TForm1::showTrayWords(const std::string& words)
 {
-    countdown::TrayState state = countdown::trayState(*this);
-    if (state.counting) {
-        // The local time of day at the end, worked out from the wall clock at
-        // each tick, so that it stays right across a sleep or a new clock.
-        const QDateTime now = QDateTime::currentDateTime();
-        const QDateTime end =
-            QDateTime::fromMSecsSinceEpoch(presetEnd_.update(now.toMSecsSinceEpoch(), state.secondsLeft));
-        const QTime time = end.time();
-        state.ends = {now.date().daysTo(end.date()), time.hour(), time.minute(), time.second()};
-    } else {
-        presetEnd_.forget();
-    }
-    presence_.setToolTip(QString::fromStdString(countdown::trayWords(state)));
+    presence_.setToolTip(QString::fromStdString(words));
+}
+
+std::int64_t TForm1::wallClockMs() const
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+countdown::TrayEnd TForm1::localEnd(std::int64_t nowMs, std::int64_t endMs) const
+{
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(nowMs);
+    const QDateTime end = QDateTime::fromMSecsSinceEpoch(endMs);
+    const QTime time = end.time();
+    return {now.date().daysTo(end.date()), time.hour(), time.minute(), time.second()};
 }
 
 // Back in the window, the keyboard goes to the checked selector button
@@ -320,36 +286,17 @@ void TForm1::changeEvent(QEvent* event)
 
 QRadioButton* TForm1::selector(int preset) const
 {
-    const std::array<QRadioButton*, 3> selectors{RadioButton1, RadioButton2, RadioButton3};
-    return selectors.at(static_cast<std::size_t>(preset - 1));
+    return findChild<QRadioButton*>(QString::fromUtf8(window::selectorName(preset)));
 }
 
 QLabel* TForm1::displayLabel(countdown::DisplayItem item) const
 {
-    switch (item) {
-    case countdown::DisplayItem::Hours:
-        return Label5;
-    case countdown::DisplayItem::Minutes:
-        return Label6;
-    case countdown::DisplayItem::Seconds:
-        break;
-    }
-    return Label7;
+    return findChild<QLabel*>(QString::fromUtf8(window::displayName(item)));
 }
 
 QPushButton* TForm1::button(countdown::Button button) const
 {
-    switch (button) {
-    case countdown::Button::Start:
-        return Button1;
-    case countdown::Button::Stop:
-        return Button2;
-    case countdown::Button::Reset:
-        return Button3;
-    case countdown::Button::Clear:
-        break;
-    }
-    return Button4;
+    return findChild<QPushButton*>(QString::fromUtf8(window::buttonName(button)));
 }
 
 std::string TForm1::presetText(int field) const
@@ -461,7 +408,7 @@ void TForm1::setTimerOn(bool on)
     // that asked for it goes no further, and its wrapper shows the failure.
     if (Timer1->timerId() <= 0) {
         Timer1->stop();
-        throw std::runtime_error("ﾀｲﾏｰを取得できません");
+        throw std::runtime_error(std::string(countdown::kNoTimer));
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "countdown/effects.h"
 #include "countdown/panel.h"
-#include "countdown/preset_end.h"
-#include "countdown/progress.h"
+#include "window/handlers.h"
+#include "window/presence.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -32,9 +32,10 @@ class TSpinEdit;
 
 namespace kachirin::kachirin102 {
 
-// The main window. It holds the whole timer panel in its controls and hands
-// them to the countdown operations as they stand: nothing is copied aside.
-class TForm1 : public QWidget, public countdown::Panel, public countdown::Effects {
+// The main window, built from the window layer's table of its controls. It
+// holds the whole timer panel in its controls and hands them to the
+// countdown operations as they stand: nothing is copied aside.
+class TForm1 : public QWidget, public countdown::Panel, public countdown::Effects, public window::Presence {
     Q_OBJECT
     // A frame to screen readers (accessibility::installAccessibility).
     Q_CLASSINFO("AccessibleRole", "Window")
@@ -74,6 +75,12 @@ public:
     void showSetOneMessage() override;
     void showTimeUpWindow() override;
     void playSound(const std::string& fileName) override;
+
+    // window::Presence
+    void showProgress(std::optional<double> share) override;
+    void showTrayWords(const std::string& words) override;
+    [[nodiscard]] std::int64_t wallClockMs() const override;
+    [[nodiscard]] countdown::TrayEnd localEnd(std::int64_t nowMs, std::int64_t endMs) const override;
 
     // The controls, named as the window was designed.
     QGroupBox* const GroupBox1;
@@ -117,23 +124,21 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void layOut();
-    void chainTabOrder();
+    // Names, captions, places, accessible names and the Tab chain, from the table.
+    void buildFromTable();
+    [[nodiscard]] QWidget* controlNamed(std::string_view name);
     [[nodiscard]] QRadioButton* selector(int preset) const;
     [[nodiscard]] QLabel* displayLabel(countdown::DisplayItem item) const;
     [[nodiscard]] QPushButton* button(countdown::Button button) const;
     [[nodiscard]] bool inPresetField(const QWidget* widget) const;
     void updateTabStops();
     void updateAccessibleTime();
-    void showProgress(countdown::Operation operation);
-    void showTrayWords();
 
     desktop::DesktopPresence& presence_;
     sound::Sound* const sound_;
     std::array<widgets::TSpinEdit*, 9> fields_;
     QPointer<QWidget> timeUpWindow_;
-    countdown::Progress progress_;
-    countdown::PresetEnd presetEnd_;
+    window::Handlers handlers_;
     // START or STOP, to take the focus when shown: the other one of the two
     // hid while it had it.
     QPointer<QPushButton> focusWhenShown_;

@@ -1,10 +1,10 @@
 #include "tform2.h"
 
 #include "accessibility/announcement.h"
-#include "countdown/texts.h"
 #include "desktop/notice_placement.h"
 #include "widgets/centring.h"
 #include "widgets/fonts.h"
+#include "window/controls.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -14,17 +14,27 @@
 
 namespace kachirin::kachirin102m {
 
+namespace {
+
+const window::Control& control(std::string_view name)
+{
+    return window::controlNamed(window::noticeControls(), name);
+}
+
+} // namespace
+
 TForm2::TForm2(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
-      Label1(new QLabel(QString::fromUtf8(countdown::kTimeUp), this)),
-      Button1(new QPushButton(QString::fromUtf8(countdown::kOk), this)),
+      Label1(new QLabel(QString::fromUtf8(control("Label1").caption), this)),
+      Button1(new QPushButton(QString::fromUtf8(control("Button1").caption), this)),
       placement_(new desktop::NoticePlacement(*this)),
       announcement_(new accessibility::Announcement(*this, Label1->text()))
 {
     setObjectName(QStringLiteral("Form2"));
     Label1->setObjectName(QStringLiteral("Label1"));
     Button1->setObjectName(QStringLiteral("Button1"));
-    setWindowTitle(QString::fromUtf8(countdown::kProgramName));
+    const window::Control& form = control("Form2");
+    setWindowTitle(QString::fromUtf8(form.caption));
     // The alert's text for screen readers, read with it as it takes the
     // focus. Orca 48 reads an alert's description as its text, and takes one
     // of its labels for it only from three words up, counted between spaces:
@@ -36,13 +46,15 @@ TForm2::TForm2(QWidget* parent)
     // Closing the notice never ends the program, whatever else is open.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    Label1->move(32, 16);
+    const window::Rect label = control("Label1").rect;
+    Label1->move(label.left, label.top);
     Label1->adjustSize();
-    Button1->setGeometry(32, 40, 89, 25);
+    const window::Rect ok = control("Button1").rect;
+    Button1->setGeometry(ok.left, ok.top, ok.width, ok.height);
     // Enter presses OK when it has the focus, as Space does.
     Button1->setAutoDefault(true);
     Button1->installEventFilter(this);
-    setFixedSize(153, 78);
+    setFixedSize(form.rect.width, form.rect.height);
 
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 }

@@ -40,9 +40,9 @@ bool isEditingKey(const QKeyEvent* event)
 
 } // namespace
 
-TSpinEdit::TSpinEdit(Rules rules, std::int32_t minValue, std::int32_t maxValue, QWidget* parent)
-    : QWidget(parent), rules_(rules), minValue_(minValue), maxValue_(maxValue), editor_(new QLineEdit(this)),
-      up_(makeSpinButton(Qt::UpArrow, editor_)), down_(makeSpinButton(Qt::DownArrow, editor_))
+TSpinEdit::TSpinEdit(window::PresetFieldRules rules, QWidget* parent)
+    : QWidget(parent), rules_(rules), editor_(new QLineEdit(this)), up_(makeSpinButton(Qt::UpArrow, editor_)),
+      down_(makeSpinButton(Qt::DownArrow, editor_))
 {
     setFocusPolicy(Qt::StrongFocus);
     // A click on the text or a setFocus() on the editor gives the focus to the field.
@@ -58,7 +58,7 @@ TSpinEdit::TSpinEdit(Rules rules, std::int32_t minValue, std::int32_t maxValue, 
     connect(up_, &QToolButton::clicked, this, [this] { step(1); });
     connect(down_, &QToolButton::clicked, this, [this] { step(-1); });
     connect(editor_, &QLineEdit::textChanged, this, &TSpinEdit::announceValue);
-    setText(QString::number(minValue));
+    setText(QString::number(rules_.minValue()));
 }
 
 QString TSpinEdit::text() const
@@ -73,22 +73,22 @@ void TSpinEdit::setText(const QString& text)
 
 std::int32_t TSpinEdit::value() const
 {
-    return rules_.read(text().toStdString(), minValue_);
+    return rules_.value(text().toStdString());
 }
 
 void TSpinEdit::setValue(std::int64_t value)
 {
-    setText(QString::number(rules_.limit(value, minValue_, maxValue_)));
+    setText(QString::fromStdString(rules_.textOf(value)));
 }
 
 std::int32_t TSpinEdit::minValue() const
 {
-    return minValue_;
+    return rules_.minValue();
 }
 
 std::int32_t TSpinEdit::maxValue() const
 {
-    return maxValue_;
+    return rules_.maxValue();
 }
 
 QLineEdit* TSpinEdit::editor() const
@@ -108,12 +108,7 @@ QSize TSpinEdit::minimumSizeHint() const
 
 bool TSpinEdit::acceptsCharacter(QChar character)
 {
-    if (character.unicode() < 32)
-        return character.unicode() != '\r';
-    if ((character >= u'0' && character <= u'9') || character == u'+' || character == u'-')
-        return true;
-    const QString separator = QLocale().decimalPoint();
-    return separator.size() == 1 && character == separator.front();
+    return window::PresetFieldRules::accepts(character.unicode(), QLocale().decimalPoint().toStdU32String());
 }
 
 bool TSpinEdit::event(QEvent* event)
@@ -211,14 +206,13 @@ bool TSpinEdit::filterKey(QKeyEvent* event)
 
 void TSpinEdit::step(int delta)
 {
-    setValue(static_cast<std::int64_t>(value()) + delta);
+    setText(QString::fromStdString(rules_.stepped(text().toStdString(), delta)));
 }
 
 void TSpinEdit::correctOnExit()
 {
-    const std::int32_t current = value();
-    if (current < minValue_ || current > maxValue_)
-        setValue(current);
+    if (const std::optional<std::string> corrected = rules_.corrected(text().toStdString()))
+        setText(QString::fromStdString(*corrected));
 }
 
 void TSpinEdit::resizeEvent(QResizeEvent* event)

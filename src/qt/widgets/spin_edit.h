@@ -1,8 +1,9 @@
 #pragma once
 
+#include "window/preset_field_rules.h"
+
 #include <QWidget>
 #include <cstdint>
-#include <string_view>
 
 class QLineEdit;
 class QToolButton;
@@ -10,9 +11,9 @@ class QToolButton;
 namespace kachirin::widgets {
 
 // The preset field: a one-line text field with up and down spin buttons at its
-// right end. Typed characters go through a key filter, stepping goes through
-// the value setter, and leaving the field for another control of the same
-// window brings an out-of-range number back into range. As in Qt's own spin
+// right end, under the preset field's rules: typed characters go through its
+// key filter, a step keeps to its range, and leaving the field for another
+// control of the same window brings an out-of-range number back into range. As in Qt's own spin
 // box, the field itself takes the focus and hands its keys to the editor, so
 // that a screen reader finds the focus on the spin button.
 class TSpinEdit : public QWidget {
@@ -20,16 +21,7 @@ class TSpinEdit : public QWidget {
     Q_DISABLE_COPY_MOVE(TSpinEdit)
 
 public:
-    // How the field's text reads as a number and how a number is limited to
-    // the field's range. The window hands in the countdown's own rules, so
-    // the field and the countdown read and limit alike.
-    struct Rules {
-        // The text (UTF-8) as a number; minValue when it is none.
-        std::int32_t (*read)(std::string_view text, std::int32_t minValue);
-        std::int64_t (*limit)(std::int64_t value, std::int32_t minValue, std::int32_t maxValue);
-    };
-
-    TSpinEdit(Rules rules, std::int32_t minValue, std::int32_t maxValue, QWidget* parent = nullptr);
+    explicit TSpinEdit(window::PresetFieldRules rules, QWidget* parent = nullptr);
 
     [[nodiscard]] QString text() const;
     void setText(const QString& text);
@@ -69,9 +61,7 @@ private:
     void correctOnExit();
     void layoutButtons();
 
-    Rules rules_;
-    std::int32_t minValue_;
-    std::int32_t maxValue_;
+    window::PresetFieldRules rules_;
     QLineEdit* editor_;
     QToolButton* up_;
     QToolButton* down_;

@@ -1,6 +1,8 @@
 #include "application_window.h"
 
 #include "base/messages.h"
+#include "base/wide.h"
+#include "countdown/texts.h"
 
 #include <shellapi.h>
 #include <system_error>
@@ -126,8 +128,8 @@ void ApplicationWindow::showMenu()
     HMENU menu = CreatePopupMenu();
     if (menu == nullptr)
         return;
-    AppendMenuW(menu, MF_STRING, kShowCommand, L"表示");
-    AppendMenuW(menu, MF_STRING, kQuitCommand, L"終了");
+    AppendMenuW(menu, MF_STRING, kShowCommand, widen(countdown::kShowWindow).c_str());
+    AppendMenuW(menu, MF_STRING, kQuitCommand, widen(countdown::kQuit).c_str());
     POINT at{};
     GetCursorPos(&at);
     // The menu closes when the user clicks elsewhere only if its window is in front.

@@ -1,7 +1,6 @@
 #include "task_bar_button.h"
 
-#include <algorithm>
-#include <cmath>
+#include "window/progress_steps.h"
 
 namespace kachirin::win32 {
 
@@ -13,10 +12,10 @@ constexpr const wchar_t* kProperty = L"Kachirin.TaskBarProgress";
 
 TaskBarProgress taskBarProgressOf(std::optional<double> share)
 {
-    if (!share.has_value())
+    const std::optional<int> run = window::stepsRun(share, 1000);
+    if (!run.has_value())
         return {};
-    const double limited = std::clamp(*share, 0.0, 1.0);
-    return {TBPF_NORMAL, static_cast<ULONGLONG>(std::lround(limited * 1000.0)), 1000};
+    return {TBPF_NORMAL, static_cast<ULONGLONG>(*run), 1000};
 }
 
 TaskBarButton::TaskBarButton(HWND window) : window_(window)

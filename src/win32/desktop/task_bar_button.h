@@ -8,7 +8,7 @@
 namespace kachirin::win32 {
 
 // What the task bar is handed for a share of the preset run: none while
-// stopped, else the share of 1000.
+// stopped, else the thousandths run (window/progress_steps.h rounds them).
 struct TaskBarProgress {
     TBPFLAG state = TBPF_NOPROGRESS;
     ULONGLONG completed = 0;

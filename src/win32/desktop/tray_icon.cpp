@@ -109,10 +109,7 @@ UINT TrayIcon::taskBarCreatedMessage()
 
 std::optional<int> TrayIcon::pieStep(std::optional<double> share)
 {
-    if (!share.has_value())
-        return std::nullopt;
-    const double left = 1.0 - std::clamp(*share, 0.0, 1.0);
-    return static_cast<int>(std::ceil(left * kPieSteps - 1e-9));
+    return window::stepsLeft(share, kPieSteps);
 }
 
 HICON TrayIcon::picture() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/progress_steps.h"
+
 #include <windows.h>
 
 #include <optional>
@@ -13,7 +15,7 @@ namespace kachirin::win32 {
 // callbackMessage. Put back with show() when Explorer restarts.
 class TrayIcon {
 public:
-    static constexpr int kPieSteps = 32;
+    static constexpr int kPieSteps = window::kPieSteps;
 
     TrayIcon(HWND window, UINT callbackMessage);
     ~TrayIcon();

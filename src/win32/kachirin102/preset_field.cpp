@@ -2,7 +2,6 @@
 
 #include "accessibility/named_accessible.h"
 #include "base/wide.h"
-#include "countdown/rules.h"
 #include "countdown/texts.h"
 #include "key_filter.h"
 
@@ -28,7 +27,8 @@ std::wstring decimalSeparator()
 } // namespace
 
 PresetField::PresetField(countdown::Panel& panel, int field, HWND parent, HWND mainWindow)
-    : panel_(panel), field_(field), mainWindow_(mainWindow), name_(widen(countdown::fieldName(field)))
+    : panel_(panel), field_(field), rules_(window::PresetFieldRules::ofField(field)), mainWindow_(mainWindow),
+      name_(widen(countdown::fieldName(field)))
 {
     edit_ =
         CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"0", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
@@ -74,16 +74,13 @@ void PresetField::place(int left, int top, int width, int height)
 
 void PresetField::step(int delta)
 {
-    countdown::setFieldValue(panel_, field_,
-                             static_cast<std::int64_t>(countdown::readValue(narrow(text()))) + delta);
+    panel_.setPresetText(field_, rules_.stepped(narrow(text()), delta));
 }
 
 void PresetField::correct()
 {
-    const std::int32_t value = countdown::readValue(narrow(text()));
-    const countdown::FieldRange range = countdown::fieldRange(field_);
-    if (value < range.min || value > range.max)
-        countdown::setFieldValue(panel_, field_, value);
+    if (const std::optional<std::string> corrected = rules_.corrected(narrow(text())))
+        panel_.setPresetText(field_, *corrected);
 }
 
 bool PresetField::spinPressed(const NMHDR& notice, LRESULT& result)

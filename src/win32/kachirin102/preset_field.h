@@ -1,6 +1,7 @@
 #pragma once
 
 #include "countdown/panel.h"
+#include "window/preset_field_rules.h"
 
 #include <windows.h>
 
@@ -49,6 +50,7 @@ private:
 
     countdown::Panel& panel_;
     const int field_;
+    const window::PresetFieldRules rules_;
     const HWND mainWindow_;
     HWND edit_ = nullptr;
     HWND spin_ = nullptr;

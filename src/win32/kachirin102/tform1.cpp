@@ -5,13 +5,12 @@
 #include "base/local_end.h"
 #include "base/messages.h"
 #include "base/wide.h"
-#include "countdown/operations.h"
 #include "countdown/rules.h"
 #include "countdown/texts.h"
-#include "countdown/tray_words.h"
 #include "desktop/application_window.h"
 #include "kachirin102m/tform2.h"
 #include "sound/chime_player.h"
+#include "window/controls.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,9 +27,6 @@ constexpr const wchar_t* kClassName = L"KachirinTForm1";
 constexpr DWORD kStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = 0;
-// Room for every control as placed, with the margin the window was drawn with.
-constexpr int kClientWidth = 337;
-constexpr int kClientHeight = 213;
 constexpr UINT_PTR kContainerSubclass = 2;
 
 std::int64_t monotonicMs()
@@ -68,6 +64,19 @@ HWND display(const wchar_t* text, HWND parent)
     return control(L"STATIC", text, WS_VISIBLE | SS_CENTER | SS_NOPREFIX, parent);
 }
 
+// The caption of the table's control of that name.
+std::wstring caption(std::string_view name)
+{
+    return widen(window::controlNamed(window::mainWindowControls(), name).caption);
+}
+
+long roleOf(window::Role role)
+{
+    return role == window::Role::StatusBar  ? ROLE_SYSTEM_STATUSBAR
+           : role == window::Role::Grouping ? ROLE_SYSTEM_GROUPING
+                                            : 0;
+}
+
 bool foregroundIsOurs()
 {
     HWND front = GetForegroundWindow();
@@ -82,13 +91,15 @@ bool foregroundIsOurs()
 
 TForm1::TForm1(ApplicationWindow& application, TForm2& notice, ChimePlayer& chime)
     : WindowBase(Dpi::LaysOut), application_(application), notice_(notice), chime_(chime),
-      timerRequest_([](HWND window, UINT_PTR id, UINT delay) { return SetTimer(window, id, delay, nullptr); })
+      timerRequest_(
+          [](HWND window, UINT_PTR id, UINT delay) { return SetTimer(window, id, delay, nullptr); }),
+      handlers_(*this, *this, *this)
 {
     if (!registerClass(kClassName, GetSysColorBrush(COLOR_BTNFACE), true))
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                                 "main window class");
-    window_ = create(kExStyle, kClassName, widen(countdown::kApplicationTitle).c_str(), kStyle, CW_USEDEFAULT,
-                     CW_USEDEFAULT, 0, 0, application.window());
+    window_ = create(kExStyle, kClassName, caption("Form1").c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0,
+                     0, application.window());
     if (window_ == nullptr)
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "main window");
     black_ = CreateSolidBrush(RGB(0, 0, 0));
@@ -115,33 +126,46 @@ void TForm1::build()
     SetWindowLongPtrW(GroupBox1, GWL_EXSTYLE,
                       GetWindowLongPtrW(GroupBox1, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
     SetWindowSubclass(GroupBox1, containerProcedure, kContainerSubclass, reinterpret_cast<DWORD_PTR>(this));
-    RadioButton1 = control(L"BUTTON", L"設定①", WS_VISIBLE | BS_RADIOBUTTON, GroupBox1);
-    RadioButton2 = control(L"BUTTON", L"設定②", WS_VISIBLE | BS_RADIOBUTTON, GroupBox1);
-    RadioButton3 = control(L"BUTTON", L"設定③", WS_VISIBLE | BS_RADIOBUTTON, GroupBox1);
+    RadioButton1 =
+        control(L"BUTTON", caption("RadioButton1").c_str(), WS_VISIBLE | BS_RADIOBUTTON, GroupBox1);
+    RadioButton2 =
+        control(L"BUTTON", caption("RadioButton2").c_str(), WS_VISIBLE | BS_RADIOBUTTON, GroupBox1);
+    RadioButton3 =
+        control(L"BUTTON", caption("RadioButton3").c_str(), WS_VISIBLE | BS_RADIOBUTTON, GroupBox1);
     // Each row: the hours field, 時間, the minutes field, 分, the seconds field, 秒.
-    std::array<HWND*, 9> units{&Label2,  &Label3,  &Label4,  &Label1, &Label12,
-                               &Label13, &Label14, &Label15, &Label16};
-    static constexpr std::array<const wchar_t*, 3> unitTexts{L"時間", L"分", L"秒"};
+    const std::array<std::pair<std::string_view, HWND*>, 9> units{{{"Label2", &Label2},
+                                                                   {"Label3", &Label3},
+                                                                   {"Label4", &Label4},
+                                                                   {"Label1", &Label1},
+                                                                   {"Label12", &Label12},
+                                                                   {"Label13", &Label13},
+                                                                   {"Label14", &Label14},
+                                                                   {"Label15", &Label15},
+                                                                   {"Label16", &Label16}}};
     for (int index = 0; index < countdown::kFieldCount; ++index) {
         fields_.at(static_cast<std::size_t>(index)) =
             std::make_unique<PresetField>(*this, index, GroupBox1, window_);
-        *units.at(static_cast<std::size_t>(index)) =
-            label(unitTexts.at(static_cast<std::size_t>(index % 3)), GroupBox1);
+        const auto& [name, unit] = units.at(static_cast<std::size_t>(index));
+        *unit = label(caption(name).c_str(), GroupBox1);
     }
-    CheckBox1 = control(L"BUTTON", L"REPEAT (&P)", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, window_);
-    Button1 = control(L"BUTTON", L"START (&S)", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, window_);
-    Button2 = control(L"BUTTON", L"STOP (&S)", WS_TABSTOP | BS_PUSHBUTTON, window_);
-    Button3 = control(L"BUTTON", L"RESET (&R)", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, window_);
-    Button4 = control(L"BUTTON", L"CLEAR (&C)", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, window_);
+    CheckBox1 =
+        control(L"BUTTON", caption("CheckBox1").c_str(), WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, window_);
+    Button1 =
+        control(L"BUTTON", caption("Button1").c_str(), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, window_);
+    Button2 = control(L"BUTTON", caption("Button2").c_str(), WS_TABSTOP | BS_PUSHBUTTON, window_);
+    Button3 =
+        control(L"BUTTON", caption("Button3").c_str(), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, window_);
+    Button4 =
+        control(L"BUTTON", caption("Button4").c_str(), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, window_);
     Panel1 = control(L"STATIC", L"", WS_VISIBLE | SS_NOTIFY, window_);
     SetWindowSubclass(Panel1, containerProcedure, kContainerSubclass, reinterpret_cast<DWORD_PTR>(this));
-    Label11 = label(L"残り", Panel1);
-    Label5 = display(L"0", Panel1);
-    Label8 = label(L"時間", Panel1);
-    Label6 = display(L"00", Panel1);
-    Label9 = label(L"分", Panel1);
-    Label7 = display(L"00", Panel1);
-    Label10 = label(L"秒", Panel1);
+    Label11 = label(caption("Label11").c_str(), Panel1);
+    Label5 = display(caption("Label5").c_str(), Panel1);
+    Label8 = label(caption("Label8").c_str(), Panel1);
+    Label6 = display(caption("Label6").c_str(), Panel1);
+    Label9 = label(caption("Label9").c_str(), Panel1);
+    Label7 = display(caption("Label7").c_str(), Panel1);
+    Label10 = label(caption("Label10").c_str(), Panel1);
     setSelectorFlag(1, true);
     // Underlined access keys and the focus rectangle from the start, as in a dialog.
     SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS), 0);
@@ -179,34 +203,21 @@ void TForm1::layOut()
         SendMessageW(digits, WM_SETFONT, reinterpret_cast<WPARAM>(displayFont_.get()), FALSE);
 #endif
 
-    place(GroupBox1, 8, 0, 321, 97);
-    place(RadioButton1, 8, 18, 57, 17);
-    place(RadioButton2, 8, 42, 57, 17);
-    place(RadioButton3, 8, 66, 57, 17);
-    static constexpr std::array<int, 3> fieldLeft{72, 160, 240};
-    static constexpr std::array<int, 3> unitLeft{128, 216, 296};
-    const std::array<HWND, 9> units{Label2,  Label3,  Label4,  Label1, Label12,
-                                    Label13, Label14, Label15, Label16};
-    for (std::size_t index = 0; index < fields_.size(); ++index) {
-        const int top = 16 + 24 * static_cast<int>(index / 3);
-        fields_.at(index)->place(s(fieldLeft.at(index % 3)), s(top), s(49), s(21));
-        fitText(units.at(index), unitLeft.at(index % 3), top + 4);
+    for (const window::Control& item : window::mainWindowControls()) {
+        const window::Rect& at = item.rect;
+        if (item.kind == window::Kind::Window)
+            continue;
+        if (item.kind == window::Kind::PresetField)
+            fields_.at(static_cast<std::size_t>(item.field))
+                ->place(s(at.left), s(at.top), s(at.width), s(at.height));
+        else if (item.kind == window::Kind::UnitLabel)
+            fitText(controlNamed(item.name), at.left, at.top);
+        else
+            place(controlNamed(item.name), at.left, at.top, at.width, at.height);
     }
-    place(CheckBox1, 20, 112, 89, 17);
-    place(Button1, 112, 108, 64, 25);
-    place(Button2, 144, 108, 128, 25);
-    place(Button3, 184, 108, 64, 25);
-    place(Button4, 256, 108, 64, 25);
-    place(Panel1, 12, 144, 313, 61);
-    fitText(Label11, 8, 13);
-    place(Label5, 40, 13, 57, 36);
-    fitText(Label8, 104, 37);
-    place(Label6, 136, 13, 57, 36);
-    fitText(Label9, 200, 37);
-    place(Label7, 224, 13, 57, 36);
-    fitText(Label10, 288, 37);
 
-    RECT outer{0, 0, s(kClientWidth), s(kClientHeight)};
+    const window::Rect client = window::controlNamed(window::mainWindowControls(), "Form1").rect;
+    RECT outer{0, 0, s(client.width), s(client.height)};
     AdjustWindowRectExForDpi(&outer, kStyle, FALSE, kExStyle, dpi_);
     SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -228,7 +239,7 @@ void TForm1::show()
         const LONG top =
             screen.top + std::max(0L, (screen.bottom - screen.top - (outer.bottom - outer.top)) / 2);
         SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        showTrayWords();
+        handlers_.showTrayWords();
     }
     ShowWindow(window_, SW_SHOW);
     SetForegroundWindow(window_);
@@ -341,12 +352,50 @@ bool TForm1::moveInSelectorGroup(HWND from, WPARAM key)
     return true;
 }
 
+HWND TForm1::controlNamed(std::string_view name) const
+{
+    const window::Control& item = window::controlNamed(window::mainWindowControls(), name);
+    if (item.kind == window::Kind::PresetField)
+        return fields_.at(static_cast<std::size_t>(item.field))->edit();
+    const std::array<std::pair<std::string_view, HWND>, 26> named{{
+        {"Form1", window_},
+        {"GroupBox1", GroupBox1},
+        {"RadioButton1", RadioButton1},
+        {"RadioButton2", RadioButton2},
+        {"RadioButton3", RadioButton3},
+        {"Label1", Label1},
+        {"Label2", Label2},
+        {"Label3", Label3},
+        {"Label4", Label4},
+        {"Label12", Label12},
+        {"Label13", Label13},
+        {"Label14", Label14},
+        {"Label15", Label15},
+        {"Label16", Label16},
+        {"CheckBox1", CheckBox1},
+        {"Button1", Button1},
+        {"Button2", Button2},
+        {"Button3", Button3},
+        {"Button4", Button4},
+        {"Panel1", Panel1},
+        {"Label11", Label11},
+        {"Label5", Label5},
+        {"Label8", Label8},
+        {"Label6", Label6},
+        {"Label9", Label9},
+        {"Label7", Label7},
+    }};
+    for (const auto& [known, window] : named)
+        if (known == name)
+            return window;
+    return nullptr;
+}
+
 HWND TForm1::nextTabStop(HWND from, bool backwards) const
 {
-    std::vector<HWND> order{CheckBox1, Button1,      Button2,      Button3,     Button4,
-                            GroupBox1, RadioButton1, RadioButton2, RadioButton3};
-    for (const std::unique_ptr<PresetField>& field : fields_)
-        order.push_back(field->edit());
+    std::vector<HWND> order;
+    for (const window::Control* stop : window::tabChain(window::mainWindowControls()))
+        order.push_back(controlNamed(stop->name));
     const auto isStop = [this, from](HWND window) {
         if (IsWindowVisible(window) == FALSE)
             return false;
@@ -456,55 +505,49 @@ void TForm1::pressButton(HWND pressed)
 
 void TForm1::Button1Click()
 {
-    countdown::start(*this, *this);
-    showProgress(countdown::Operation::Start);
+    handlers_.start();
 }
 
 void TForm1::Button2Click()
 {
-    countdown::stop(*this);
-    showProgress(countdown::Operation::Stop);
+    handlers_.stop();
 }
 
 void TForm1::Button3Click()
 {
-    countdown::reset(*this);
-    showProgress(countdown::Operation::Reset);
+    handlers_.reset();
 }
 
 void TForm1::Button4Click()
 {
-    countdown::clear(*this);
-    showProgress(countdown::Operation::Clear);
+    handlers_.clear();
 }
 
 void TForm1::Timer1Timer()
 {
-    countdown::tick(*this, *this);
-    showProgress(countdown::Operation::Tick);
+    handlers_.tick();
 }
 
-void TForm1::showProgress(countdown::Operation operation)
+void TForm1::showProgress(std::optional<double> share)
 {
-    progress_.update(operation, *this);
-    application_.setProgress(progress_.value());
-    showTrayWords();
+    application_.setProgress(share);
 }
 
-void TForm1::showTrayWords()
+void TForm1::showTrayWords(const std::string& words)
 {
-    countdown::TrayState state = countdown::trayState(*this);
-    if (state.counting) {
-        // The local time of day at the end, worked out from the wall clock at
-        // each tick, so that it stays right across a sleep or a new clock.
-        const std::int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                       std::chrono::system_clock::now().time_since_epoch())
-                                       .count();
-        state.ends = localEnd(nowMs, presetEnd_.update(nowMs, state.secondsLeft));
-    } else {
-        presetEnd_.forget();
-    }
-    application_.setTrayWords(widen(countdown::trayWords(state)));
+    application_.setTrayWords(widen(words));
+}
+
+std::int64_t TForm1::wallClockMs() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+countdown::TrayEnd TForm1::localEnd(std::int64_t nowMs, std::int64_t endMs) const
+{
+    return win32::localEnd(nowMs, endMs);
 }
 
 // ---------------------------------------------------------------- Timer1
@@ -515,7 +558,7 @@ void TForm1::armTimer(std::int64_t delayMs)
                       static_cast<UINT>(std::max<std::int64_t>(USER_TIMER_MINIMUM, delayMs))) == 0) {
         KillTimer(window_, kTimer1Id);
         timerOn_ = false;
-        throw std::runtime_error("ﾀｲﾏｰを取得できません");
+        throw std::runtime_error(std::string(countdown::kNoTimer));
     }
 }
 
@@ -537,7 +580,7 @@ void TForm1::onTimerMessage()
         const std::exception_ptr failure = std::current_exception();
         HWND had = GetFocus();
         countdown::switchToStopped(*this);
-        showProgress(countdown::Operation::Stop);
+        handlers_.after(countdown::Operation::Stop);
         handOnFocus(had);
         showFailureBox(window_, application_.title(), failure);
         return;
@@ -585,36 +628,17 @@ HWND TForm1::chosenInsteadOfSelector(HWND window) const
 
 HWND TForm1::selector(int preset) const
 {
-    const std::array<HWND, 3> selectors{RadioButton1, RadioButton2, RadioButton3};
-    return selectors.at(static_cast<std::size_t>(preset - 1));
+    return controlNamed(window::selectorName(preset));
 }
 
 HWND TForm1::displayLabel(countdown::DisplayItem item) const
 {
-    switch (item) {
-    case countdown::DisplayItem::Hours:
-        return Label5;
-    case countdown::DisplayItem::Minutes:
-        return Label6;
-    case countdown::DisplayItem::Seconds:
-        break;
-    }
-    return Label7;
+    return controlNamed(window::displayName(item));
 }
 
 HWND TForm1::button(countdown::Button which) const
 {
-    switch (which) {
-    case countdown::Button::Start:
-        return Button1;
-    case countdown::Button::Stop:
-        return Button2;
-    case countdown::Button::Reset:
-        return Button3;
-    case countdown::Button::Clear:
-        break;
-    }
-    return Button4;
+    return controlNamed(window::buttonName(which));
 }
 
 std::string TForm1::presetText(int index) const
@@ -673,8 +697,8 @@ void TForm1::setDisplayText(countdown::DisplayItem item, const std::string& text
 
 std::wstring TForm1::remainingPhrase() const
 {
-    return L"残り " + windowText(Label5) + L"時間 " + windowText(Label6) + L"分 " + windowText(Label7) +
-           L"秒";
+    return widen(countdown::remainingPhrase(narrow(windowText(Label5)), narrow(windowText(Label6)),
+                                            narrow(windowText(Label7))));
 }
 
 bool TForm1::buttonVisible(countdown::Button which) const
@@ -704,7 +728,8 @@ void TForm1::setApplicationTitle(const std::string& title)
 
 void TForm1::showSetOneMessage()
 {
-    MessageBoxW(window_, widen(countdown::kSetOneMessage).c_str(), L"ｴﾗｰ", MB_OK | MB_ICONERROR);
+    MessageBoxW(window_, widen(countdown::kSetOneMessage).c_str(), widen(countdown::kErrorTitle).c_str(),
+                MB_OK | MB_ICONERROR);
 }
 
 void TForm1::showTimeUpWindow()
@@ -752,13 +777,16 @@ LRESULT CALLBACK TForm1::containerProcedure(HWND window, UINT message, WPARAM wP
             return SendMessageW(form->window_, message, wParam, lParam);
         case WM_GETOBJECT:
             if (static_cast<LONG>(lParam) == OBJID_CLIENT) {
+                // The display is named as it changes; the preset box by its words.
+                const window::Control& item = window::controlNamed(
+                    window::mainWindowControls(), window == form->Panel1 ? "Panel1" : "GroupBox1");
+                const std::wstring name = widen(item.accessibleName);
                 const LRESULT answer =
                     window == form->Panel1
                         ? NamedAccessible::answer(
-                              window, wParam, [form] { return form->remainingPhrase(); },
-                              ROLE_SYSTEM_STATUSBAR)
+                              window, wParam, [form] { return form->remainingPhrase(); }, roleOf(item.role))
                         : NamedAccessible::answer(
-                              window, wParam, [] { return std::wstring(L"設定①～③"); }, ROLE_SYSTEM_GROUPING);
+                              window, wParam, [name] { return name; }, roleOf(item.role));
                 if (answer != 0)
                     return answer;
             }

@@ -4,10 +4,10 @@
 #include "base/window_base.h"
 #include "countdown/effects.h"
 #include "countdown/panel.h"
-#include "countdown/preset_end.h"
-#include "countdown/progress.h"
 #include "preset_field.h"
 #include "tick_schedule.h"
+#include "window/handlers.h"
+#include "window/presence.h"
 
 #include <windows.h>
 
@@ -27,7 +27,10 @@ class TForm2;
 // aside. The keyboard is its own (no dialog manager): the Tab order, the
 // access keys with Alt anywhere and alone outside a preset field, Enter on a
 // button, and the focus on REPEAT at the first activation.
-class TForm1 final : public WindowBase, public countdown::Panel, public countdown::Effects {
+class TForm1 final : public WindowBase,
+                     public countdown::Panel,
+                     public countdown::Effects,
+                     public window::Presence {
 public:
     // How Timer1 asks the system for its timer message; SetTimer unless a
     // test gives another. A result of 0 is no timer.
@@ -76,6 +79,12 @@ public:
     void showTimeUpWindow() override;
     void playSound(const std::string& fileName) override;
 
+    // window::Presence
+    void showProgress(std::optional<double> share) override;
+    void showTrayWords(const std::string& words) override;
+    [[nodiscard]] std::int64_t wallClockMs() const override;
+    [[nodiscard]] countdown::TrayEnd localEnd(std::int64_t nowMs, std::int64_t endMs) const override;
+
     // The remaining time as one phrase, the display's accessible name.
     [[nodiscard]] std::wstring remainingPhrase() const;
     [[nodiscard]] PresetField& field(int index) const;
@@ -112,7 +121,10 @@ public:
 
 private:
     void build();
+    // Places the controls from the table at the window's DPI.
     void layOut() override;
+    // The control of that name in the table; a preset field's edit.
+    [[nodiscard]] HWND controlNamed(std::string_view name) const;
     [[nodiscard]] HWND nextTabStop(HWND from, bool backwards) const;
     void moveNextTabStop(HWND from, bool backwards);
     // Up, Down, Left and Right on a selector; true when taken.
@@ -130,8 +142,6 @@ private:
     void updateTabStops();
     void onTimerMessage();
     void armTimer(std::int64_t delayMs);
-    void showProgress(countdown::Operation operation);
-    void showTrayWords();
     void runHandler(void (TForm1::*handler)());
     void pressButton(HWND pressed);
     LRESULT colour(HDC dc, HWND control);
@@ -139,7 +149,6 @@ private:
                                                UINT_PTR id, DWORD_PTR self);
 
     ApplicationWindow& application_;
-    countdown::PresetEnd presetEnd_;
     TForm2& notice_;
     ChimePlayer& chime_;
     std::array<std::unique_ptr<PresetField>, 9> fields_;
@@ -152,7 +161,7 @@ private:
     bool activated_ = false;
     bool centred_ = false;
     HWND lastFocus_ = nullptr;
-    countdown::Progress progress_;
+    window::Handlers handlers_;
 };
 
 } // namespace kachirin::win32

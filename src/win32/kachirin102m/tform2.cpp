@@ -1,5 +1,8 @@
 #include "tform2.h"
 
+#include "base/wide.h"
+#include "window/controls.h"
+
 #include <algorithm>
 #include <system_error>
 
@@ -10,8 +13,11 @@ namespace {
 constexpr const wchar_t* kClassName = L"KachirinTForm2";
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_TOPMOST;
-constexpr int kClientWidth = 153;
-constexpr int kClientHeight = 78;
+
+const window::Control& control(std::string_view name)
+{
+    return window::controlNamed(window::noticeControls(), name);
+}
 
 bool isPressKey(WPARAM key)
 {
@@ -25,14 +31,16 @@ TForm2::TForm2(HWND owner) : WindowBase(Dpi::LaysOut)
     if (!registerClass(kClassName, GetSysColorBrush(COLOR_BTNFACE), false))
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                                 "time-up window class");
-    window_ = create(kExStyle, kClassName, L"Kachirin", kStyle, 0, 0, 0, 0, owner);
+    window_ =
+        create(kExStyle, kClassName, widen(control("Form2").caption).c_str(), kStyle, 0, 0, 0, 0, owner);
     if (window_ == nullptr)
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "time-up window");
-    Label1 =
-        CreateWindowExW(0, L"STATIC", L"時間になりました。", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0,
-                        0, 0, 0, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
-    Button1 = CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0,
-                              0, 0, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    Label1 = CreateWindowExW(0, L"STATIC", widen(control("Label1").caption).c_str(),
+                             WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, window_, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+    Button1 = CreateWindowExW(0, L"BUTTON", widen(control("Button1").caption).c_str(),
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, window_,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
     if (Label1 == nullptr || Button1 == nullptr)
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                                 "time-up window controls");
@@ -53,15 +61,20 @@ void TForm2::layOut()
     for (HWND control : {Label1, Button1})
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 #endif
+    const std::wstring words = widen(control("Label1").caption);
     HDC dc = GetDC(Label1);
     const HGDIOBJ old = SelectObject(dc, font_.get());
     SIZE text{};
-    GetTextExtentPoint32W(dc, L"時間になりました。", 9, &text);
+    GetTextExtentPoint32W(dc, words.c_str(), static_cast<int>(words.size()), &text);
     SelectObject(dc, old);
     ReleaseDC(Label1, dc);
-    MoveWindow(Label1, scaled(32, dpi_), scaled(16, dpi_), text.cx, text.cy, TRUE);
-    MoveWindow(Button1, scaled(32, dpi_), scaled(40, dpi_), scaled(89, dpi_), scaled(25, dpi_), TRUE);
-    RECT outer{0, 0, scaled(kClientWidth, dpi_), scaled(kClientHeight, dpi_)};
+    const window::Rect label = control("Label1").rect;
+    MoveWindow(Label1, scaled(label.left, dpi_), scaled(label.top, dpi_), text.cx, text.cy, TRUE);
+    const window::Rect ok = control("Button1").rect;
+    MoveWindow(Button1, scaled(ok.left, dpi_), scaled(ok.top, dpi_), scaled(ok.width, dpi_),
+               scaled(ok.height, dpi_), TRUE);
+    const window::Rect client = control("Form2").rect;
+    RECT outer{0, 0, scaled(client.width, dpi_), scaled(client.height, dpi_)};
     AdjustWindowRectExForDpi(&outer, kStyle, FALSE, kExStyle, dpi_);
     SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -1,5 +1,4 @@
 #include "accessibility/accessible_roles.h"
-#include "countdown/rules.h"
 #include "widgets/spin_edit.h"
 
 #include <QAccessible>
@@ -50,10 +49,10 @@ void AccessibleRolesTest::initTestCase()
 
 void AccessibleRolesTest::fieldEnteredIsToldOnce()
 {
-    const TSpinEdit::Rules rules{kachirin::countdown::readValue, kachirin::countdown::limitToRange};
+    const kachirin::window::PresetFieldRules rules(0, 59);
     QWidget window;
-    auto* first = new TSpinEdit(rules, 0, 59, &window);
-    auto* second = new TSpinEdit(rules, 0, 59, &window);
+    auto* first = new TSpinEdit(rules, &window);
+    auto* second = new TSpinEdit(rules, &window);
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(first);
     layout->addWidget(second);

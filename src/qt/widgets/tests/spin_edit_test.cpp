@@ -1,4 +1,3 @@
-#include "countdown/rules.h"
 #include "tests/support/box_watcher.h"
 #include "widgets/error_box.h"
 #include "widgets/spin_edit.h"
@@ -17,14 +16,13 @@ using kachirin::widgets::TSpinEdit;
 
 namespace {
 
-// The rules the main window gives its fields.
-const TSpinEdit::Rules kRules{kachirin::countdown::readValue, kachirin::countdown::limitToRange};
+using kachirin::window::PresetFieldRules;
 
 // A window with a minutes field, an hours field and a button, shown and active.
 struct Window {
     QWidget widget;
-    TSpinEdit* minutes = new TSpinEdit(kRules, 0, 59, &widget);
-    TSpinEdit* hours = new TSpinEdit(kRules, 0, 999, &widget);
+    TSpinEdit* minutes = new TSpinEdit(PresetFieldRules(0, 59), &widget);
+    TSpinEdit* hours = new TSpinEdit(PresetFieldRules(0, 999), &widget);
     QPushButton* button = new QPushButton(QStringLiteral("START"), &widget);
 
     Window()
@@ -115,7 +113,7 @@ void TSpinEditTest::keyFilter()
     QFETCH(bool, refused);
 
     QLocale::setDefault(QLocale(locale));
-    TSpinEdit field(kRules, 0, 59);
+    TSpinEdit field(PresetFieldRules(0, 59));
     field.setText(QStringLiteral("12"));
     field.editor()->end(false);
     QSignalSpy refusals(&field, &TSpinEdit::characterRefused);
@@ -127,7 +125,7 @@ void TSpinEditTest::keyFilter()
 
 void TSpinEditTest::pasteIsNotFiltered()
 {
-    TSpinEdit field(kRules, 0, 59);
+    TSpinEdit field(PresetFieldRules(0, 59));
     field.setText(QString());
     QApplication::clipboard()->setText(QStringLiteral("abc"));
     QSignalSpy refusals(&field, &TSpinEdit::characterRefused);
@@ -141,7 +139,7 @@ void TSpinEditTest::altKeysGoToTheWindow()
 {
     // The window's access keys must see Alt+S; the field neither types nor refuses it.
     QWidget window;
-    auto* field = new TSpinEdit(kRules, 0, 59, &window);
+    auto* field = new TSpinEdit(PresetFieldRules(0, 59), &window);
     bool windowSawIt = false;
     struct Catcher : QObject {
         bool* seen;
@@ -163,7 +161,7 @@ void TSpinEditTest::altKeysGoToTheWindow()
 
 void TSpinEditTest::readsByTheReadingRule()
 {
-    TSpinEdit field(kRules, 5, 59);
+    TSpinEdit field(PresetFieldRules(5, 59));
     QCOMPARE(field.text(), QStringLiteral("5"));
     field.setText(QStringLiteral("75"));
     QCOMPARE(field.value(), 75); // no range applied
@@ -175,7 +173,7 @@ void TSpinEditTest::readsByTheReadingRule()
     field.setValue(std::int64_t{1} << 40);
     QCOMPARE(field.text(), QStringLiteral("59"));
     // A field whose minimum and maximum are equal takes any value unlimited.
-    TSpinEdit fixed(kRules, 5, 5);
+    TSpinEdit fixed(PresetFieldRules(5, 5));
     fixed.setValue(70);
     QCOMPARE(fixed.text(), QStringLiteral("70"));
     fixed.setValue(-2);

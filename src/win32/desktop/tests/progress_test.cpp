@@ -15,8 +15,8 @@ TEST(TaskBar, NoProgressWhileStoppedElseTheShareOfAThousand)
     EXPECT_EQ(half.state, TBPF_NORMAL);
     EXPECT_EQ(half.completed, 500U);
     EXPECT_EQ(half.total, 1000U);
-    // To the nearest thousandth: two seconds of three is 667, not 666.
-    EXPECT_EQ(taskBarProgressOf(2.0 / 3.0).completed, 667U);
+    // The thousandths run, rounded down as on every channel: two seconds of three is 666.
+    EXPECT_EQ(taskBarProgressOf(2.0 / 3.0).completed, 666U);
     EXPECT_EQ(taskBarProgressOf(1.0 / 3.0).completed, 333U);
     EXPECT_EQ(taskBarProgressOf(1.5).completed, 1000U);
     EXPECT_EQ(taskBarProgressOf(-1.0).completed, 0U);

@@ -107,6 +107,16 @@ void CALLBACK pressAgainWhileOpen(HWND window, UINT, UINT_PTR timer, DWORD)
     EnumThreadWindows(GetCurrentThreadId(), closeBox, 0);
 }
 
+// The remaining time as one phrase, in the shared words: "残り 0時間 04分 59秒".
+std::wstring remaining(const std::wstring& hours, const std::wstring& minutes, const std::wstring& seconds)
+{
+    std::wstring phrase = widen(countdown::kRemaining);
+    const std::array<const std::wstring*, 3> values{&hours, &minutes, &seconds};
+    for (std::size_t unit = 0; unit < values.size(); ++unit)
+        phrase += L" " + *values.at(unit) + widen(countdown::kUnitNames.at(unit));
+    return phrase;
+}
+
 // The accessible name a screen reader gets for a window.
 std::wstring accessibleName(HWND window)
 {
@@ -155,7 +165,9 @@ protected:
 
 TEST_F(TForm1Test, NoTimerToBeHadShowsTheFailureBoxOnceAndStartGoesNoFurther)
 {
-    const std::string title = "0:00:59① by " + std::string(countdown::kApplicationTitle);
+    const std::string title = "0:00:59" + std::string(countdown::kPresetMarks[0]) +
+                              std::string(countdown::kTitleLineJoin) +
+                              std::string(countdown::kApplicationTitle);
     form_.setApplicationTitle(title);
     form_.setPresetText(2, "5");
     form_.setTimerRequest([](HWND, UINT_PTR, UINT) { return UINT_PTR{0}; });
@@ -165,7 +177,7 @@ TEST_F(TForm1Test, NoTimerToBeHadShowsTheFailureBoxOnceAndStartGoesNoFurther)
                  reinterpret_cast<LPARAM>(form_.Button1));
     EXPECT_EQ(seen.open, 1);
     EXPECT_EQ(seen.title, widen(title));
-    EXPECT_EQ(seen.text, L"ﾀｲﾏｰを取得できません.");
+    EXPECT_EQ(seen.text, widen(countdown::kNoTimer) + L".");
     EXPECT_EQ(seen.buttons, 1);
     EXPECT_FALSE(form_.timerOn());
     EXPECT_TRUE(form_.buttonVisible(countdown::Button::Start));
@@ -218,7 +230,7 @@ TEST_F(TForm1Test, NoTimerToBeHadDuringARunShowsTheStoppedSetAndTheFailureBox)
     SendMessageW(form_.window(), WM_TIMER, 1, 0);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(seen.open, 1);
-    EXPECT_EQ(seen.text, L"ﾀｲﾏｰを取得できません.");
+    EXPECT_EQ(seen.text, widen(countdown::kNoTimer) + L".");
     EXPECT_TRUE(whileOpen.startShown);
     EXPECT_FALSE(whileOpen.stopShown);
     EXPECT_FALSE(form_.timerOn());
@@ -322,9 +334,9 @@ TEST_F(TForm1Test, TheKeyFilterDropsWhatIsNoNumberCharacter)
 
 TEST_F(TForm1Test, TheDisplayIsOneNamedElement)
 {
-    EXPECT_EQ(form_.remainingPhrase(), L"残り 0時間 00分 00秒");
+    EXPECT_EQ(form_.remainingPhrase(), remaining(L"0", L"00", L"00"));
     countdown::writeDisplay(form_, {0, 4, 59});
-    EXPECT_EQ(form_.remainingPhrase(), L"残り 0時間 04分 59秒");
+    EXPECT_EQ(form_.remainingPhrase(), remaining(L"0", L"04", L"59"));
 }
 
 // Each field is named, through MSAA, by the row and column it stands in.
@@ -350,14 +362,19 @@ TEST_F(TForm1Test, EachPresetFieldIsNamedByItsRowAndUnit)
 // day they name is the core's, tested there.
 TEST_F(TForm1Test, TheTrayWordsFollowTheCountdownAsOnLinux)
 {
-    EXPECT_EQ(application_.trayWords(), L"停止中 残り 0時間 00分 00秒");
+    EXPECT_EQ(application_.trayWords(), widen(countdown::kTrayStopped) + remaining(L"0", L"00", L"00"));
     form_.setPresetText(1, "5");
     form_.Button1Click();
     const std::wstring counting = application_.trayWords();
-    EXPECT_EQ(counting.rfind(L"設定① 残り 5分 (", 0), 0U) << counting.size();
-    EXPECT_NE(counting.find(L" 終了予定)"), std::wstring::npos);
+    const std::wstring minutes = widen(countdown::kUnitNames[1]);
+    EXPECT_EQ(counting.rfind(widen(countdown::kPresetNames[0]) + L" " + widen(countdown::kTrayLeft) + L"5" +
+                                 minutes + L" (",
+                             0),
+              0U)
+        << counting.size();
+    EXPECT_NE(counting.find(widen(countdown::kTrayEnds) + L")"), std::wstring::npos);
     form_.Button2Click();
-    EXPECT_EQ(application_.trayWords(), L"停止中 残り 0時間 05分 00秒");
+    EXPECT_EQ(application_.trayWords(), widen(countdown::kTrayStopped) + remaining(L"0", L"05", L"00"));
 }
 
 // The task bar's COM object is made once there is progress to show, not
@@ -395,19 +412,22 @@ TEST(LocalEnd, TheDaysCountFromTodayToTheEndsDay)
     };
     struct Case {
         std::int64_t endMs;
-        const char* words;
+        std::string day; // the day word, before the time of day
+        const char* time;
     };
     const std::int64_t now = at(2026, 12, 31, 23, 0);
+    const std::string daysLater(countdown::kTrayDaysLater);
     const Case cases[] = {
-        {at(2026, 12, 31, 23, 59), "(23:59:00 終了予定)"},
-        {at(2027, 1, 1, 0, 3), "(明日 0:03:00 終了予定)"},
-        {at(2027, 1, 2, 10, 0), "(2日後 10:00:00 終了予定)"},
-        {at(2027, 1, 11, 7, 5), "(11日後 7:05:00 終了予定)"},
+        {at(2026, 12, 31, 23, 59), "", "23:59:00"},
+        {at(2027, 1, 1, 0, 3), std::string(countdown::kTrayTomorrow), "0:03:00"},
+        {at(2027, 1, 2, 10, 0), "2" + daysLater, "10:00:00"},
+        {at(2027, 1, 11, 7, 5), "11" + daysLater, "7:05:00"},
     };
     for (const Case& c : cases) {
         countdown::TrayState state{true, 2, 3600, localEnd(now, c.endMs)};
         const std::string words = countdown::trayWords(state);
-        EXPECT_NE(words.find(c.words), std::string::npos) << words;
+        const std::string expected = "(" + c.day + c.time + std::string(countdown::kTrayEnds) + ")";
+        EXPECT_NE(words.find(expected), std::string::npos) << words;
     }
 }
 
