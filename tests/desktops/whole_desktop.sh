@@ -213,9 +213,13 @@ typing_notice_closed() {
 }
 xs_check "keys kept, the notice closed before" typing_notice_closed
 
-# The user comes back to the program: the call for attention ends.
+# The user comes back to the program: the call for attention ends. An expiry
+# while the window manager activates the main window brings the notice up
+# with the focus, the program being active: the user comes back again after it.
+back_in_main() { xs_try_activate "$main"; }
+main_focused() { xs_focused_is "$main"; }
 attention_ends() {
-    xs_activate "$main" "the main window"
+    kp_between_expiries back_in_main main_focused "the user back in the main window"
     wait_until 10 not_urgent ||
         fail "the main window still asks for attention once active ($(xprop -id "$main" WM_HINTS _NET_WM_STATE | tr '\n' ' '))"
     echo "ok: the main window no longer asks for attention once the user is back in it"
