@@ -1,6 +1,7 @@
 // The main window in this process, on a private X server: what the window
 // does with the countdown that the end-to-end tests cannot bring about.
 #include "base/fonts.h"
+#include "base/messages.h"
 #include "base/wide.h"
 #include "countdown/rules.h"
 #include "countdown/texts.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <oleacc.h>
 #include <string>
+#include <vector>
 
 namespace kachirin::win32 {
 namespace {
@@ -247,6 +249,25 @@ TEST_F(TForm1Test, NoTimerToBeHadDuringARunShowsTheStoppedSetAndTheFailureBox)
     EXPECT_FALSE(form_.panel().buttonVisible(countdown::Button::Stop));
     // STOP had the focus: START, in its place, has it now.
     EXPECT_EQ(GetFocus(), form_.Button1);
+}
+
+// START asks for the first tick a full period on, from the moment it ran;
+// a timer message once stopped asks for none and ticks nothing.
+TEST_F(TForm1Test, Timer1AsksForTheFirstTickAFullPeriodOnAndNoneOnceStopped)
+{
+    form_.panel().setPresetText(2, "5");
+    std::vector<UINT> delays;
+    form_.timer1().setRequest([&delays](HWND window, UINT_PTR id, UINT delay) {
+        delays.push_back(delay);
+        return SetTimer(window, id, delay, nullptr);
+    });
+    press(form_.Button1);
+    ASSERT_TRUE(form_.panel().timerOn());
+    EXPECT_EQ(delays, std::vector<UINT>{1000});
+    press(form_.Button2);
+    SendMessageW(form_.window(), WM_TIMER, kTimer1Id, 0);
+    EXPECT_EQ(delays.size(), 1U);
+    EXPECT_EQ(form_.panel().displayText(countdown::DisplayItem::Seconds), "05");
 }
 
 TEST_F(TForm1Test, ThePresetFieldsStepAndCorrectThroughTheValueSetter)
