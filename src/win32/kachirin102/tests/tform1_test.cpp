@@ -363,11 +363,38 @@ TEST_F(TForm1Test, TheKeyFilterDropsWhatIsNoNumberCharacter)
     EXPECT_EQ(form_.panel().presetText(5), "42-");
 }
 
+// The windows whose accessible name changed, as a screen reader hears of it.
+std::vector<HWND> renamed;
+
+void CALLBACK noteNameChange(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    if (object == OBJID_CLIENT && child == CHILDID_SELF)
+        renamed.push_back(window);
+}
+
+// The display is one element, named by the remaining time; a screen reader
+// hears of each new name.
 TEST_F(TForm1Test, TheDisplayIsOneNamedElement)
 {
     EXPECT_EQ(form_.panel().remainingPhrase(), remaining(L"0", L"00", L"00"));
+    renamed.clear();
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
+                                         noteNameChange, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
     countdown::writeDisplay(form_.panel(), {0, 4, 59});
     EXPECT_EQ(form_.panel().remainingPhrase(), remaining(L"0", L"04", L"59"));
+    // The events come through this thread's messages; 5 s is only the bound.
+    const ULONGLONG until = GetTickCount64() + 5000;
+    while (std::find(renamed.begin(), renamed.end(), form_.Panel1) == renamed.end() &&
+           GetTickCount64() < until) {
+        MSG message{};
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE)
+            DispatchMessageW(&message);
+        else
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+    UnhookWinEvent(hook);
+    EXPECT_NE(std::find(renamed.begin(), renamed.end(), form_.Panel1), renamed.end());
 }
 
 // Every control of the table is made, inside its parent, where the table
