@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <string_view>
 
@@ -9,5 +11,7 @@ namespace kachirin::win32 {
 // so that they show the same on a Windows of any language.
 [[nodiscard]] std::wstring widen(std::string_view utf8);
 [[nodiscard]] std::string narrow(std::wstring_view text);
+// A window's text, as GetWindowTextW gives it.
+[[nodiscard]] std::wstring windowText(HWND window);
 
 } // namespace kachirin::win32

@@ -1,9 +1,11 @@
 #include "application_window.h"
 
+#include "base/local_end.h"
 #include "base/messages.h"
 #include "base/wide.h"
 #include "countdown/texts.h"
 
+#include <chrono>
 #include <shellapi.h>
 #include <system_error>
 
@@ -57,10 +59,7 @@ void ApplicationWindow::showOnTaskBar()
 
 std::wstring ApplicationWindow::title() const
 {
-    const int length = GetWindowTextLengthW(window_);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window_, text.data(), length + 1)));
-    return text;
+    return windowText(window_);
 }
 
 void ApplicationWindow::setTitle(const std::wstring& title)
@@ -69,9 +68,9 @@ void ApplicationWindow::setTitle(const std::wstring& title)
         SetWindowTextW(window_, title.c_str());
 }
 
-void ApplicationWindow::setTrayWords(const std::wstring& words)
+void ApplicationWindow::showTrayWords(const std::string& words)
 {
-    tray_->setToolTip(words);
+    tray_->setToolTip(widen(words));
 }
 
 std::wstring ApplicationWindow::trayWords() const
@@ -79,10 +78,22 @@ std::wstring ApplicationWindow::trayWords() const
     return tray_->toolTip();
 }
 
-void ApplicationWindow::setProgress(std::optional<double> share)
+void ApplicationWindow::showProgress(std::optional<double> share)
 {
     taskBar_->setProgress(share);
     tray_->setProgress(share);
+}
+
+std::int64_t ApplicationWindow::wallClockMs() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+countdown::TrayEnd ApplicationWindow::localEnd(std::int64_t nowMs, std::int64_t endMs) const
+{
+    return win32::localEnd(nowMs, endMs);
 }
 
 void ApplicationWindow::flashUntilActive()

@@ -3,6 +3,7 @@
 #include "base/window_base.h"
 #include "task_bar_button.h"
 #include "tray_icon.h"
+#include "window/presence.h"
 
 #include <windows.h>
 
@@ -14,8 +15,9 @@ namespace kachirin::win32 {
 // The hidden application window: of zero size, it owns both forms and stands
 // for the program on the task bar, so that its text, the application title,
 // is the text of the task-bar button, apart from the main window's caption.
-// It carries the task-bar progress and the notification-area icon.
-class ApplicationWindow final : public WindowBase {
+// It carries the task-bar progress and the notification-area icon: what
+// the program shows of the countdown beside its main window.
+class ApplicationWindow final : public WindowBase, public window::Presence {
 public:
     // Throws std::system_error when the window cannot be made.
     explicit ApplicationWindow(const std::wstring& title);
@@ -32,10 +34,14 @@ public:
 
     [[nodiscard]] std::wstring title() const;
     void setTitle(const std::wstring& title);
-    // The tray icon's tooltip.
-    void setTrayWords(const std::wstring& words);
     [[nodiscard]] std::wstring trayWords() const;
-    void setProgress(std::optional<double> share);
+
+    // window::Presence: the progress on the task-bar button and the tray's
+    // pie, the tray icon's tooltip, the system's clock and time zone.
+    void showProgress(std::optional<double> share) override;
+    void showTrayWords(const std::string& words) override;
+    [[nodiscard]] std::int64_t wallClockMs() const override;
+    [[nodiscard]] countdown::TrayEnd localEnd(std::int64_t nowMs, std::int64_t endMs) const override;
 
     // The task-bar button flashes until the user comes back to the program.
     void flashUntilActive();

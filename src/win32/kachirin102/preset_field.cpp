@@ -3,7 +3,6 @@
 #include "accessibility/named_accessible.h"
 #include "base/wide.h"
 #include "countdown/texts.h"
-#include "key_filter.h"
 
 #include <array>
 #include <commctrl.h>
@@ -53,10 +52,7 @@ PresetField::~PresetField()
 
 std::wstring PresetField::text() const
 {
-    const int length = GetWindowTextLengthW(edit_);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(edit_, text.data(), length + 1)));
-    return text;
+    return windowText(edit_);
 }
 
 void PresetField::setText(const std::wstring& text)
@@ -81,6 +77,13 @@ void PresetField::correct()
 {
     if (const std::optional<std::string> corrected = rules_.corrected(narrow(text())))
         panel_.setPresetText(field_, *corrected);
+}
+
+bool PresetField::accepts(wchar_t character, std::wstring_view decimalSeparator)
+{
+    // Unit by unit: a surrogate half is no digit either.
+    const std::u32string separator(decimalSeparator.begin(), decimalSeparator.end());
+    return window::PresetFieldRules::accepts(static_cast<char32_t>(character), separator);
 }
 
 bool PresetField::spinPressed(const NMHDR& notice, LRESULT& result)
@@ -108,7 +111,7 @@ LRESULT PresetField::editMessage(HWND window, UINT message, WPARAM wParam, LPARA
 {
     switch (message) {
     case WM_CHAR:
-        if (!presetFieldAccepts(static_cast<wchar_t>(wParam), decimalSeparator())) {
+        if (!accepts(static_cast<wchar_t>(wParam), decimalSeparator())) {
             MessageBeep(MB_OK);
             return 0;
         }

@@ -6,11 +6,12 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 namespace kachirin::win32 {
 
 // One preset field: an EDIT with an UPDOWN buddy at its right end. Typed
-// characters go through the key filter (with the system's beep for the rest;
+// characters go through the preset field's key filter (with the system's beep for the rest;
 // pasted text is not filtered); Up, Down and the spin buttons step the value
 // read now by one through the value setter, never wrapping; when the focus
 // moves to another control of the main window a value out of range becomes
@@ -39,6 +40,11 @@ public:
     void step(int delta);
     // The exit correction.
     void correct();
+
+    // Whether a character typed into the field reaches its text, by the
+    // preset field's rules (window/preset_field_rules.h), UTF-16 as the
+    // system types it; the field beeps at any other.
+    [[nodiscard]] static bool accepts(wchar_t character, std::wstring_view decimalSeparator);
 
     // The spin buttons' notice that they were pressed; true when it was theirs.
     [[nodiscard]] bool spinPressed(const NMHDR& notice, LRESULT& result);

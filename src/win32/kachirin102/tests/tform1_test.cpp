@@ -1,6 +1,7 @@
 // The main window in this process, on a private X server: what the window
 // does with the countdown that the end-to-end tests cannot bring about.
-#include "base/local_end.h"
+#include "base/fonts.h"
+#include "base/messages.h"
 #include "base/wide.h"
 #include "countdown/rules.h"
 #include "countdown/texts.h"
@@ -9,16 +10,17 @@
 #include "kachirin102/tform1.h"
 #include "kachirin102m/tform2.h"
 #include "sound/chime_player.h"
+#include "window/controls.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <array>
 #include <commctrl.h>
-#include <ctime>
 #include <gtest/gtest.h>
 #include <oleacc.h>
 #include <string>
+#include <vector>
 
 namespace kachirin::win32 {
 namespace {
@@ -107,6 +109,13 @@ void CALLBACK pressAgainWhileOpen(HWND window, UINT, UINT_PTR timer, DWORD)
     EnumThreadWindows(GetCurrentThreadId(), closeBox, 0);
 }
 
+// A click on a button, as the button tells the window.
+void press(HWND button)
+{
+    SendMessageW(GetAncestor(button, GA_ROOT), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+}
+
 // The remaining time as one phrase, in the shared words: "残り 0時間 04分 59秒".
 std::wstring remaining(const std::wstring& hours, const std::wstring& minutes, const std::wstring& seconds)
 {
@@ -168,9 +177,9 @@ TEST_F(TForm1Test, NoTimerToBeHadShowsTheFailureBoxOnceAndStartGoesNoFurther)
     const std::string title = "0:00:59" + std::string(countdown::kPresetMarks[0]) +
                               std::string(countdown::kTitleLineJoin) +
                               std::string(countdown::kApplicationTitle);
-    form_.setApplicationTitle(title);
-    form_.setPresetText(2, "5");
-    form_.setTimerRequest([](HWND, UINT_PTR, UINT) { return UINT_PTR{0}; });
+    form_.panel().setApplicationTitle(title);
+    form_.panel().setPresetText(2, "5");
+    form_.timer1().setRequest([](HWND, UINT_PTR, UINT) { return UINT_PTR{0}; });
     seen = {};
     SetTimer(nullptr, 0, 50, closeBoxes);
     SendMessageW(form_.window(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
@@ -179,38 +188,38 @@ TEST_F(TForm1Test, NoTimerToBeHadShowsTheFailureBoxOnceAndStartGoesNoFurther)
     EXPECT_EQ(seen.title, widen(title));
     EXPECT_EQ(seen.text, widen(countdown::kNoTimer) + L".");
     EXPECT_EQ(seen.buttons, 1);
-    EXPECT_FALSE(form_.timerOn());
-    EXPECT_TRUE(form_.buttonVisible(countdown::Button::Start));
-    EXPECT_FALSE(form_.buttonVisible(countdown::Button::Stop));
-    EXPECT_EQ(form_.displayText(countdown::DisplayItem::Seconds), "05");
+    EXPECT_FALSE(form_.panel().timerOn());
+    EXPECT_TRUE(form_.panel().buttonVisible(countdown::Button::Start));
+    EXPECT_FALSE(form_.panel().buttonVisible(countdown::Button::Stop));
+    EXPECT_EQ(form_.panel().displayText(countdown::DisplayItem::Seconds), "05");
 }
 
 TEST_F(TForm1Test, AFailureWhileTheFailureBoxIsOpenOpensNoSecondBox)
 {
-    form_.setPresetText(2, "5");
-    form_.setTimerRequest([](HWND, UINT_PTR, UINT) { return UINT_PTR{0}; });
+    form_.panel().setPresetText(2, "5");
+    form_.timer1().setRequest([](HWND, UINT_PTR, UINT) { return UINT_PTR{0}; });
     again = {form_.window(), form_.Button1};
     SetTimer(form_.window(), 1000, 50, pressAgainWhileOpen);
     SendMessageW(form_.window(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
                  reinterpret_cast<LPARAM>(form_.Button1));
     EXPECT_EQ(again.presses, 2);
     EXPECT_EQ(again.mostOpen, 1);
-    EXPECT_FALSE(form_.timerOn());
-    EXPECT_TRUE(form_.buttonVisible(countdown::Button::Start));
+    EXPECT_FALSE(form_.panel().timerOn());
+    EXPECT_TRUE(form_.panel().buttonVisible(countdown::Button::Start));
 }
 
 // The timer is asked for again at every tick; refused during a run, the
 // countdown has stopped, and the window shows the stopped set with the box.
 TEST_F(TForm1Test, NoTimerToBeHadDuringARunShowsTheStoppedSetAndTheFailureBox)
 {
-    form_.setPresetText(2, "5");
+    form_.panel().setPresetText(2, "5");
     int asked = 0;
-    form_.setTimerRequest([&asked](HWND window, UINT_PTR id, UINT delay) {
+    form_.timer1().setRequest([&asked](HWND window, UINT_PTR id, UINT delay) {
         return ++asked == 1 ? SetTimer(window, id, delay, nullptr) : UINT_PTR{0};
     });
     SendMessageW(form_.window(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
                  reinterpret_cast<LPARAM>(form_.Button1));
-    ASSERT_TRUE(form_.timerOn());
+    ASSERT_TRUE(form_.panel().timerOn());
     SetFocus(form_.Button2);
     struct Seen {
         bool startShown = false;
@@ -223,8 +232,8 @@ TEST_F(TForm1Test, NoTimerToBeHadDuringARunShowsTheStoppedSetAndTheFailureBox)
     seen = {};
     // What the window shows while the box is open, then the box closed.
     SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR timer, DWORD) {
-        whileOpen = {form->buttonVisible(countdown::Button::Start),
-                     form->buttonVisible(countdown::Button::Stop)};
+        whileOpen = {form->panel().buttonVisible(countdown::Button::Start),
+                     form->panel().buttonVisible(countdown::Button::Stop)};
         closeBoxes(nullptr, 0, timer, 0);
     });
     SendMessageW(form_.window(), WM_TIMER, 1, 0);
@@ -233,13 +242,32 @@ TEST_F(TForm1Test, NoTimerToBeHadDuringARunShowsTheStoppedSetAndTheFailureBox)
     EXPECT_EQ(seen.text, widen(countdown::kNoTimer) + L".");
     EXPECT_TRUE(whileOpen.startShown);
     EXPECT_FALSE(whileOpen.stopShown);
-    EXPECT_FALSE(form_.timerOn());
-    EXPECT_TRUE(form_.buttonVisible(countdown::Button::Start));
-    EXPECT_TRUE(form_.buttonVisible(countdown::Button::Reset));
-    EXPECT_TRUE(form_.buttonVisible(countdown::Button::Clear));
-    EXPECT_FALSE(form_.buttonVisible(countdown::Button::Stop));
+    EXPECT_FALSE(form_.panel().timerOn());
+    EXPECT_TRUE(form_.panel().buttonVisible(countdown::Button::Start));
+    EXPECT_TRUE(form_.panel().buttonVisible(countdown::Button::Reset));
+    EXPECT_TRUE(form_.panel().buttonVisible(countdown::Button::Clear));
+    EXPECT_FALSE(form_.panel().buttonVisible(countdown::Button::Stop));
     // STOP had the focus: START, in its place, has it now.
     EXPECT_EQ(GetFocus(), form_.Button1);
+}
+
+// START asks for the first tick a full period on, from the moment it ran;
+// a timer message once stopped asks for none and ticks nothing.
+TEST_F(TForm1Test, Timer1AsksForTheFirstTickAFullPeriodOnAndNoneOnceStopped)
+{
+    form_.panel().setPresetText(2, "5");
+    std::vector<UINT> delays;
+    form_.timer1().setRequest([&delays](HWND window, UINT_PTR id, UINT delay) {
+        delays.push_back(delay);
+        return SetTimer(window, id, delay, nullptr);
+    });
+    press(form_.Button1);
+    ASSERT_TRUE(form_.panel().timerOn());
+    EXPECT_EQ(delays, std::vector<UINT>{1000});
+    press(form_.Button2);
+    SendMessageW(form_.window(), WM_TIMER, kTimer1Id, 0);
+    EXPECT_EQ(delays.size(), 1U);
+    EXPECT_EQ(form_.panel().displayText(countdown::DisplayItem::Seconds), "05");
 }
 
 TEST_F(TForm1Test, ThePresetFieldsStepAndCorrectThroughTheValueSetter)
@@ -250,20 +278,21 @@ TEST_F(TForm1Test, ThePresetFieldsStepAndCorrectThroughTheValueSetter)
         WPARAM key; // 0: the focus moves to REPEAT instead
         const char* after;
     };
+    // The values are the layer's rules (preset_field_rules_test); these rows
+    // check that each key and the focus moving on reach them.
     const Case cases[] = {
-        {1, "59", VK_UP, "59"}, {1, "0", VK_DOWN, "0"},   {1, "", VK_UP, "1"}, {1, "75", VK_DOWN, "59"},
-        {1, "007", VK_UP, "8"}, {0, "999", VK_UP, "999"}, {1, "75", 0, "59"},  {0, "1000", 0, "999"},
-        {2, "-3", 0, "0"},      {2, "007", 0, "007"},     {2, "+5", 0, "+5"},  {2, "abc", 0, "abc"},
+        {1, "007", VK_UP, "8"}, {1, "75", VK_DOWN, "59"}, {1, "75", 0, "59"},
+        {0, "1000", 0, "999"},  {2, "007", 0, "007"}, // in range: left as typed
     };
     for (const Case& c : cases) {
-        form_.setPresetText(c.field, c.text);
+        form_.panel().setPresetText(c.field, c.text);
         HWND edit = form_.field(c.field).edit();
         SetFocus(edit);
         if (c.key != 0)
             SendMessageW(edit, WM_KEYDOWN, c.key, 0);
         else
             SetFocus(form_.CheckBox1);
-        EXPECT_EQ(form_.presetText(c.field), c.after) << c.text << " key " << c.key;
+        EXPECT_EQ(form_.panel().presetText(c.field), c.after) << c.text << " key " << c.key;
     }
 }
 
@@ -278,11 +307,13 @@ TEST_F(TForm1Test, TheUpperSpinButtonStepsUpTheLowerDown)
         const char* after;
     };
     const Case cases[] = {
-        {1, "5", true, "6"}, {1, "5", false, "4"},    {1, "59", true, "59"},  {0, "0", false, "0"},
-        {8, "", true, "1"},  {6, "998", true, "999"}, {4, "75", false, "59"},
+        {1, "5", true, "6"},
+        {1, "5", false, "4"},
+        {8, "", true, "1"},
+        {4, "75", false, "59"},
     };
     for (const Case& c : cases) {
-        form_.setPresetText(c.field, c.text);
+        form_.panel().setPresetText(c.field, c.text);
         HWND spin = form_.field(c.field).spin();
         RECT area{};
         GetClientRect(spin, &area);
@@ -290,7 +321,7 @@ TEST_F(TForm1Test, TheUpperSpinButtonStepsUpTheLowerDown)
         const LPARAM at = MAKELPARAM(area.right / 2, c.upper ? area.bottom / 4 : area.bottom * 3 / 4);
         SendMessageW(spin, WM_LBUTTONDOWN, MK_LBUTTON, at);
         SendMessageW(spin, WM_LBUTTONUP, 0, at);
-        EXPECT_EQ(form_.presetText(c.field), c.after) << c.text << (c.upper ? " upper" : " lower");
+        EXPECT_EQ(form_.panel().presetText(c.field), c.after) << c.text << (c.upper ? " upper" : " lower");
     }
 }
 
@@ -298,8 +329,8 @@ TEST_F(TForm1Test, TheUpperSpinButtonStepsUpTheLowerDown)
 // "c" typed there clears nothing. Outside a field the same letter is one.
 TEST_F(TForm1Test, LettersTypedIntoAPresetFieldAreNoAccessKeys)
 {
-    form_.setPresetText(2, "5");
-    form_.setPresetText(7, "3");
+    form_.panel().setPresetText(2, "5");
+    form_.panel().setPresetText(7, "3");
     HWND edit = form_.field(2).edit();
     SetFocus(edit);
     SendMessageW(edit, EM_SETSEL, 1, 1);
@@ -309,18 +340,18 @@ TEST_F(TForm1Test, LettersTypedIntoAPresetFieldAreNoAccessKeys)
         if (!form_.preTranslate(typed))
             SendMessageW(edit, WM_CHAR, letter, 0);
     }
-    EXPECT_EQ(form_.presetText(2), "5");
-    EXPECT_EQ(form_.presetText(7), "3");
-    EXPECT_FALSE(form_.timerOn());
-    EXPECT_FALSE(form_.repeat());
-    EXPECT_EQ(form_.displayText(countdown::DisplayItem::Seconds), "00");
+    EXPECT_EQ(form_.panel().presetText(2), "5");
+    EXPECT_EQ(form_.panel().presetText(7), "3");
+    EXPECT_FALSE(form_.panel().timerOn());
+    EXPECT_FALSE(form_.panel().repeat());
+    EXPECT_EQ(form_.panel().displayText(countdown::DisplayItem::Seconds), "00");
     EXPECT_EQ(GetFocus(), edit);
 
     SetFocus(form_.CheckBox1);
     const MSG clear{form_.CheckBox1, WM_CHAR, L'c', 0, 0, {}};
     EXPECT_TRUE(form_.preTranslate(clear));
-    EXPECT_EQ(form_.presetText(2), "0");
-    EXPECT_EQ(form_.presetText(7), "0");
+    EXPECT_EQ(form_.panel().presetText(2), "0");
+    EXPECT_EQ(form_.panel().presetText(7), "0");
 }
 
 TEST_F(TForm1Test, TheKeyFilterDropsWhatIsNoNumberCharacter)
@@ -329,14 +360,70 @@ TEST_F(TForm1Test, TheKeyFilterDropsWhatIsNoNumberCharacter)
     SetWindowTextW(edit, L"");
     for (const wchar_t typed : std::wstring(L"4a 2\r-"))
         SendMessageW(edit, WM_CHAR, typed, 0);
-    EXPECT_EQ(form_.presetText(5), "42-");
+    EXPECT_EQ(form_.panel().presetText(5), "42-");
 }
 
+// The windows whose accessible name changed, as a screen reader hears of it.
+std::vector<HWND> renamed;
+
+void CALLBACK noteNameChange(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    if (object == OBJID_CLIENT && child == CHILDID_SELF)
+        renamed.push_back(window);
+}
+
+// The display is one element, named by the remaining time; a screen reader
+// hears of each new name.
 TEST_F(TForm1Test, TheDisplayIsOneNamedElement)
 {
-    EXPECT_EQ(form_.remainingPhrase(), remaining(L"0", L"00", L"00"));
-    countdown::writeDisplay(form_, {0, 4, 59});
-    EXPECT_EQ(form_.remainingPhrase(), remaining(L"0", L"04", L"59"));
+    EXPECT_EQ(form_.panel().remainingPhrase(), remaining(L"0", L"00", L"00"));
+    renamed.clear();
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
+                                         noteNameChange, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    countdown::writeDisplay(form_.panel(), {0, 4, 59});
+    EXPECT_EQ(form_.panel().remainingPhrase(), remaining(L"0", L"04", L"59"));
+    // The events come through this thread's messages; 5 s is only the bound.
+    const ULONGLONG until = GetTickCount64() + 5000;
+    while (std::find(renamed.begin(), renamed.end(), form_.Panel1) == renamed.end() &&
+           GetTickCount64() < until) {
+        MSG message{};
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE)
+            DispatchMessageW(&message);
+        else
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+    UnhookWinEvent(hook);
+    EXPECT_NE(std::find(renamed.begin(), renamed.end(), form_.Panel1), renamed.end());
+}
+
+// Every control of the table is made, inside its parent, where the table
+// puts it at the window's DPI; a field's spin buttons take its right end, a
+// unit label is as wide as its text.
+TEST_F(TForm1Test, EachControlStandsWhereTheTablePutsIt)
+{
+    const UINT dpi = GetDpiForWindow(form_.window());
+    for (const window::Control& item : window::mainWindowControls()) {
+        if (item.kind == window::Kind::Window)
+            continue;
+        HWND control = form_.controlNamed(item.name);
+        ASSERT_NE(control, nullptr) << item.name;
+        HWND parent = form_.controlNamed(item.parent);
+        EXPECT_EQ(GetParent(control), parent) << item.name;
+        RECT at{};
+        GetWindowRect(control, &at);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&at), 2);
+        EXPECT_EQ(at.left, scaled(item.rect.left, dpi)) << item.name;
+        EXPECT_EQ(at.top, scaled(item.rect.top, dpi)) << item.name;
+        if (item.kind == window::Kind::UnitLabel) {
+            EXPECT_GT(at.right - at.left, 0) << item.name;
+        } else {
+            if (item.kind != window::Kind::PresetField) {
+                EXPECT_EQ(at.right - at.left, scaled(item.rect.width, dpi)) << item.name;
+            }
+            EXPECT_EQ(at.bottom - at.top, scaled(item.rect.height, dpi)) << item.name;
+        }
+    }
 }
 
 // Each field is named, through MSAA, by the row and column it stands in.
@@ -363,8 +450,8 @@ TEST_F(TForm1Test, EachPresetFieldIsNamedByItsRowAndUnit)
 TEST_F(TForm1Test, TheTrayWordsFollowTheCountdownAsOnLinux)
 {
     EXPECT_EQ(application_.trayWords(), widen(countdown::kTrayStopped) + remaining(L"0", L"00", L"00"));
-    form_.setPresetText(1, "5");
-    form_.Button1Click();
+    form_.panel().setPresetText(1, "5");
+    press(form_.Button1);
     const std::wstring counting = application_.trayWords();
     const std::wstring minutes = widen(countdown::kUnitNames[1]);
     EXPECT_EQ(counting.rfind(widen(countdown::kPresetNames[0]) + L" " + widen(countdown::kTrayLeft) + L"5" +
@@ -373,7 +460,7 @@ TEST_F(TForm1Test, TheTrayWordsFollowTheCountdownAsOnLinux)
               0U)
         << counting.size();
     EXPECT_NE(counting.find(widen(countdown::kTrayEnds) + L")"), std::wstring::npos);
-    form_.Button2Click();
+    press(form_.Button2);
     EXPECT_EQ(application_.trayWords(), widen(countdown::kTrayStopped) + remaining(L"0", L"05", L"00"));
 }
 
@@ -386,49 +473,15 @@ TEST_F(TForm1Test, TheTaskBarIsTakenAtTheFirstProgressNotBeforeTheWindowShows)
     };
     EXPECT_FALSE(application_.taskBar().taken());
     EXPECT_EQ(handed(), 0U);
-    application_.setProgress(0.5);
+    application_.showProgress(0.5);
     EXPECT_TRUE(application_.taskBar().taken());
     EXPECT_EQ(handed(), 501U);
     // A task bar started anew gets the progress at once.
     SendMessageW(application_.window(), TaskBarButton::createdMessage(), 0, 0);
     EXPECT_TRUE(application_.taskBar().taken());
     EXPECT_EQ(handed(), 501U);
-    application_.setProgress(std::nullopt);
+    application_.showProgress(std::nullopt);
     EXPECT_EQ(handed(), 0U);
-}
-
-// The day word of the end counts calendar days from today, forward.
-TEST(LocalEnd, TheDaysCountFromTodayToTheEndsDay)
-{
-    const auto at = [](int year, int month, int day, int hour, int minute) {
-        std::tm local{};
-        local.tm_year = year - 1900;
-        local.tm_mon = month - 1;
-        local.tm_mday = day;
-        local.tm_hour = hour;
-        local.tm_min = minute;
-        local.tm_isdst = -1;
-        return static_cast<std::int64_t>(std::mktime(&local)) * 1000;
-    };
-    struct Case {
-        std::int64_t endMs;
-        std::string day; // the day word, before the time of day
-        const char* time;
-    };
-    const std::int64_t now = at(2026, 12, 31, 23, 0);
-    const std::string daysLater(countdown::kTrayDaysLater);
-    const Case cases[] = {
-        {at(2026, 12, 31, 23, 59), "", "23:59:00"},
-        {at(2027, 1, 1, 0, 3), std::string(countdown::kTrayTomorrow), "0:03:00"},
-        {at(2027, 1, 2, 10, 0), "2" + daysLater, "10:00:00"},
-        {at(2027, 1, 11, 7, 5), "11" + daysLater, "7:05:00"},
-    };
-    for (const Case& c : cases) {
-        countdown::TrayState state{true, 2, 3600, localEnd(now, c.endMs)};
-        const std::string words = countdown::trayWords(state);
-        const std::string expected = "(" + c.day + c.time + std::string(countdown::kTrayEnds) + ")";
-        EXPECT_NE(words.find(expected), std::string::npos) << words;
-    }
 }
 
 } // namespace
