@@ -62,6 +62,12 @@ in_place() {
     wait_until 20 xs_focused_is "$notice" ||
         fail "first showing: the notice did not take the focus from the main window (focus: $(xdotool getwindowfocus))"
     [ "$(brightness "$reference")" -gt 50 ] || fail "the notice drew itself dark at its first showing"
+    # Out of the task bar, where there is one; GNOME on Wayland has none, and
+    # mutter 50 there leaves a window mapped with skip-taskbar undrawn.
+    case $desk in
+    gnome-shell-wayland) ! xs_has_state "$notice" SKIP_TASKBAR || fail "the notice asked GNOME on Wayland to keep it out of a task bar" ;;
+    *) xs_has_state "$notice" SKIP_TASKBAR || fail "the notice would have a task-bar entry: $(xs_net_state "$notice")" ;;
+    esac
     kp_showings_in_place "$notice" "$main" 4
     echo "ok: five showings, each focused with the main window active and closed by Space, in place: $KP_PLACES"
 }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 #include <xcb/xcb.h>
 
 namespace kachirin::desktop {
@@ -98,6 +99,19 @@ constexpr std::uint32_t kSourceApplication = 1;
 constexpr std::uint32_t kSourceTool = 2;
 constexpr std::uint32_t kStateAdd = 1;
 
+// mutter 50 on Wayland leaves a window that it takes on, or that is
+// mapped, with skip-taskbar set undrawn: the surface of its frame keeps the
+// size the frame was made at. GNOME has no task bar; the state would only
+// keep the notice out of the window switcher and the overview, where it is
+// then listed instead of not seen.
+bool skipTaskbarLeavesUndrawn(const X11Window& x)
+{
+    if (!x11::onXWayland(x.connection))
+        return false;
+    const std::string name = x11::windowManagerName(x.connection, x.root);
+    return name.find("GNOME Shell") != std::string::npos || name.find("Mutter") != std::string::npos;
+}
+
 // Written to the withdrawn window just before it is mapped: the window
 // manager reads these when it takes the window on.
 void prepareForMapping(const X11Window& x)
@@ -123,7 +137,9 @@ void prepareForMapping(const X11Window& x)
     const auto desktopCookie =
         xcb_get_property(x.connection, 0, x.root, a[NetCurrentDesktop], XCB_ATOM_CARDINAL, 0, 1);
     const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(x.connection, cookie, nullptr));
-    std::array<xcb_atom_t, 2> wanted{a[NetWmStateSkipTaskbar], a[NetWmStateSkipPager]};
+    const xcb_atom_t skipTaskbar =
+        skipTaskbarLeavesUndrawn(x) ? xcb_atom_t{XCB_ATOM_NONE} : a[NetWmStateSkipTaskbar];
+    std::array<xcb_atom_t, 2> wanted{skipTaskbar, a[NetWmStateSkipPager]};
     std::array<xcb_atom_t, 2> missing{};
     std::uint32_t count = 0;
     const auto* standing = reply != nullptr && reply->format == 32
@@ -131,7 +147,8 @@ void prepareForMapping(const X11Window& x)
                                : nullptr;
     const int standingCount = standing != nullptr ? xcb_get_property_value_length(reply.get()) / 4 : 0;
     for (const xcb_atom_t state : wanted)
-        if (std::find(standing, standing + standingCount, state) == standing + standingCount)
+        if (state != XCB_ATOM_NONE &&
+            std::find(standing, standing + standingCount, state) == standing + standingCount)
             missing[count++] = state;
     if (count > 0)
         xcb_change_property(x.connection, XCB_PROP_MODE_APPEND, x.window, a[NetWmState], XCB_ATOM_ATOM, 32,
@@ -190,8 +207,9 @@ void bringBack(const X11Window& x)
     const Atoms& a = x.atoms;
     if (const auto desktop = currentDesktop(x))
         tellWindowManager(x, a[NetWmDesktop], {*desktop, kSourceApplication, 0, 0, 0});
-    tellWindowManager(x, a[NetWmState],
-                      {kStateAdd, a[NetWmStateAbove], a[NetWmStateSkipTaskbar], kSourceApplication, 0});
+    const xcb_atom_t skipTaskbar =
+        skipTaskbarLeavesUndrawn(x) ? xcb_atom_t{XCB_ATOM_NONE} : a[NetWmStateSkipTaskbar];
+    tellWindowManager(x, a[NetWmState], {kStateAdd, a[NetWmStateAbove], skipTaskbar, kSourceApplication, 0});
     tellWindowManager(x, a[NetWmState],
                       {kStateAdd, a[NetWmStateSkipPager], XCB_ATOM_NONE, kSourceApplication, 0});
     // ICCCM: a client takes its window from iconic back to normal by mapping

@@ -10,7 +10,8 @@ namespace kachirin::desktop {
 
 // A top-level window that must not be missed whenever it is shown: it comes
 // on the workspace the user is on, de-minimised, above other windows and
-// raised, focused when the program is the active one. It has no task-bar entry of its own, yet it is no
+// raised, focused when the program is the active one. It has no task-bar entry of its own (on GNOME on
+// Wayland it is listed in the window switcher, where that would leave it undrawn), yet it is no
 // transient of another window, so it is never minimised or hidden along with one. The window manager is asked
 // for a dialog without minimise, maximise or resize, and each later showing puts it where it was last. On X11
 // only; elsewhere showing is Qt's show and raise, and activation when the program is active.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kachirin::desktop::x11 {
@@ -49,6 +50,39 @@ std::optional<xcb_window_t> nativeWindow(const QWidget* widget)
     if (connection() == nullptr || handle == nullptr || handle->handle() == nullptr)
         return std::nullopt;
     return static_cast<xcb_window_t>(handle->winId());
+}
+
+bool onXWayland(xcb_connection_t* connection)
+{
+    static constexpr std::string_view kName = "XWAYLAND";
+    xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+        connection, xcb_query_extension(connection, kName.size(), kName.data()), nullptr);
+    const bool present = reply != nullptr && reply->present != 0;
+    std::free(reply); // xcb hands out malloc()ed replies
+    return present;
+}
+
+std::string windowManagerName(xcb_connection_t* connection, xcb_window_t root)
+{
+    static constexpr std::array<const char*, 3> kNames{"_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME",
+                                                       "UTF8_STRING"};
+    const auto [check, name, utf8] = atoms(connection, kNames);
+    const auto property = [connection](xcb_window_t window, xcb_atom_t atom, xcb_atom_t type) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, atom, type, 0, 256), nullptr);
+        std::string value;
+        if (reply != nullptr && reply->type == type)
+            value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                         static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+        std::free(reply); // xcb hands out malloc()ed replies
+        return value;
+    };
+    const std::string window = property(root, check, XCB_ATOM_WINDOW);
+    if (window.size() != sizeof(xcb_window_t))
+        return {};
+    xcb_window_t id = XCB_WINDOW_NONE;
+    std::memcpy(&id, window.data(), sizeof id);
+    return property(id, name, utf8);
 }
 
 } // namespace kachirin::desktop::x11

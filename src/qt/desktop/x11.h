@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <xcb/xcb.h>
 
 class QWidget;
@@ -34,5 +35,11 @@ template <std::size_t N>
 // The X window of the widget's native window, once Qt has made it; none
 // without one or off X11.
 [[nodiscard]] std::optional<xcb_window_t> nativeWindow(const QWidget* widget);
+
+// The X server is XWayland: the programs' windows are drawn by a Wayland compositor.
+[[nodiscard]] bool onXWayland(xcb_connection_t* connection);
+
+// The name the running window manager gives itself (EWMH), empty with none.
+[[nodiscard]] std::string windowManagerName(xcb_connection_t* connection, xcb_window_t root);
 
 } // namespace kachirin::desktop::x11
