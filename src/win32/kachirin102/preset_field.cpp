@@ -8,6 +8,7 @@
 #include <array>
 #include <commctrl.h>
 #include <system_error>
+#include <utility>
 
 namespace kachirin::win32 {
 
@@ -53,10 +54,13 @@ PresetField::~PresetField()
 
 std::wstring PresetField::text() const
 {
-    const int length = GetWindowTextLengthW(edit_);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(edit_, text.data(), length + 1)));
-    return text;
+    if (!text_.has_value()) {
+        const int length = GetWindowTextLengthW(edit_);
+        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextW(edit_, text.data(), length + 1)));
+        text_ = std::move(text);
+    }
+    return *text_;
 }
 
 void PresetField::setText(const std::wstring& text)
@@ -126,6 +130,12 @@ LRESULT PresetField::editMessage(HWND window, UINT message, WPARAM wParam, LPARA
         if (next != nullptr && next != spin_ && IsChild(mainWindow_, next))
             correct();
         break;
+    }
+    case WM_SETTEXT: {
+        // Whatever the edit tells its parent, a text set is read again.
+        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        text_.reset();
+        return result;
     }
     case WM_GETOBJECT:
         if (static_cast<LONG>(lParam) == OBJID_CLIENT) {

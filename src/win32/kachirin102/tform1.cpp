@@ -268,10 +268,11 @@ bool TForm1::preTranslate(const MSG& message)
 {
     if (message.hwnd != window_ && IsChild(window_, message.hwnd) == FALSE)
         return false;
-    const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
     switch (message.message) {
     case WM_KEYDOWN:
-        if (message.wParam == VK_TAB && !ctrl) {
+        // The keys' state asked for only here: every other message (a tick, a
+        // caret's blink) would pay for it, a round trip to the server under Wine.
+        if (message.wParam == VK_TAB && (GetKeyState(VK_CONTROL) & 0x8000) == 0) {
             moveNextTabStop(GetFocus(), (GetKeyState(VK_SHIFT) & 0x8000) != 0);
             return true;
         }
@@ -485,8 +486,10 @@ void TForm1::runHandler(void (TForm1::*handler)())
         showFailureBox(window_, application_.title(), std::current_exception());
     }
     // A button hidden while it had the focus hands it on, once the press
-    // that hid it is over.
-    PostMessageW(window_, kRefocusMessage, reinterpret_cast<WPARAM>(had), 0);
+    // that hid it is over. Nothing is posted when it is still shown, as at
+    // nearly every tick: the posted message would wake the program again.
+    if (had != nullptr && IsWindowVisible(had) == FALSE)
+        PostMessageW(window_, kRefocusMessage, reinterpret_cast<WPARAM>(had), 0);
 }
 
 void TForm1::pressButton(HWND pressed)
@@ -826,6 +829,12 @@ LRESULT TForm1::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_COMMAND: {
         const auto from = reinterpret_cast<HWND>(lParam);
+        if (HIWORD(wParam) == EN_CHANGE && from != nullptr) {
+            for (const std::unique_ptr<PresetField>& field : fields_)
+                if (field->edit() == from)
+                    field->textChanged();
+            return 0;
+        }
         if (HIWORD(wParam) != BN_CLICKED || from == nullptr)
             break;
         if (from == Button1 || from == Button2 || from == Button3 || from == Button4) {
