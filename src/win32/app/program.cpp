@@ -82,9 +82,6 @@ int runProgram()
         if (code == 0) {
             application->showOnTaskBar();
             main->show();
-            // The icon once the main window is up: adding it waits on the
-            // notification area's process (explorer's, under Wine).
-            application->showInTray();
             code = runLoop(*main, *notice);
         }
     }

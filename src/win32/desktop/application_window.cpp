@@ -50,10 +50,6 @@ void ApplicationWindow::setMainWindow(HWND main)
 void ApplicationWindow::showOnTaskBar()
 {
     ShowWindow(window_, SW_SHOWNOACTIVATE);
-}
-
-void ApplicationWindow::showInTray()
-{
 #ifndef KACHIRIN_LEAVE_OUT_TRAY
     tray_->show();
 #endif

@@ -27,10 +27,8 @@ public:
 
     // The window a click on the task-bar button or on the icon brings up.
     void setMainWindow(HWND main);
-    // Puts the button on the task bar.
+    // Puts the button on the task bar and the icon in the notification area.
     void showOnTaskBar();
-    // Puts the icon in the notification area.
-    void showInTray();
 
     [[nodiscard]] std::wstring title() const;
     void setTitle(const std::wstring& title);
