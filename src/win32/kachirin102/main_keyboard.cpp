@@ -33,10 +33,11 @@ bool MainKeyboard::preTranslate(const MSG& message)
     HWND window = controls_.Form1;
     if (message.hwnd != window && IsChild(window, message.hwnd) == FALSE)
         return false;
-    const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
     switch (message.message) {
     case WM_KEYDOWN:
-        if (message.wParam == VK_TAB && !ctrl) {
+        // The keys' state asked for only here: every other message (a tick, a
+        // caret's blink) would pay for it, a round trip to the server under Wine.
+        if (message.wParam == VK_TAB && (GetKeyState(VK_CONTROL) & 0x8000) == 0) {
             moveNextTabStop(GetFocus(), (GetKeyState(VK_SHIFT) & 0x8000) != 0);
             return true;
         }

@@ -7,6 +7,7 @@
 #include <array>
 #include <commctrl.h>
 #include <system_error>
+#include <utility>
 
 namespace kachirin::win32 {
 
@@ -52,7 +53,9 @@ PresetField::~PresetField()
 
 std::wstring PresetField::text() const
 {
-    return windowText(edit_);
+    if (!text_.has_value())
+        text_ = windowText(edit_);
+    return *text_;
 }
 
 void PresetField::setText(const std::wstring& text)
@@ -129,6 +132,12 @@ LRESULT PresetField::editMessage(HWND window, UINT message, WPARAM wParam, LPARA
         if (next != nullptr && next != spin_ && IsChild(mainWindow_, next))
             correct();
         break;
+    }
+    case WM_SETTEXT: {
+        // Whatever the edit tells its parent, a text set is read again.
+        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        text_.reset();
+        return result;
     }
     case WM_GETOBJECT:
         if (static_cast<LONG>(lParam) == OBJID_CLIENT) {

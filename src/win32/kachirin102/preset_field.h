@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,8 @@ public:
 
     [[nodiscard]] std::wstring text() const;
     void setText(const std::wstring& text);
+    // The edit's notice (EN_CHANGE) that its text changed: read again when next asked for.
+    void textChanged() { text_.reset(); }
 
     // Places both controls in the rectangle (the spin buttons inside it, at the right).
     void place(int left, int top, int width, int height);
@@ -61,6 +64,12 @@ private:
     HWND edit_ = nullptr;
     HWND spin_ = nullptr;
     std::wstring name_;
+    // The text as last read from the edit, until the edit says it changed:
+    // the countdown reads every field at each tick, and each read is two
+    // messages through the edit's subclasses (ours and the spin buttons'),
+    // each of which looks itself up as a window property, a round trip to
+    // the server under Wine.
+    mutable std::optional<std::wstring> text_;
 };
 
 } // namespace kachirin::win32

@@ -239,8 +239,10 @@ void TForm1::runHandler(void (window::Handlers::*handler)())
         showFailureBox(window_, application_.title(), std::current_exception());
     }
     // A button hidden while it had the focus hands it on, once the press
-    // that hid it is over.
-    PostMessageW(window_, kRefocusMessage, reinterpret_cast<WPARAM>(had), 0);
+    // that hid it is over. Nothing is posted when it is still shown, as at
+    // nearly every tick: the posted message would wake the program again.
+    if (had != nullptr && IsWindowVisible(had) == FALSE)
+        PostMessageW(window_, kRefocusMessage, reinterpret_cast<WPARAM>(had), 0);
 }
 
 void TForm1::pressButton(HWND pressed)
@@ -385,6 +387,12 @@ LRESULT TForm1::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_COMMAND: {
         const auto from = reinterpret_cast<HWND>(lParam);
+        if (HIWORD(wParam) == EN_CHANGE && from != nullptr) {
+            for (const std::unique_ptr<PresetField>& field : fields)
+                if (field->edit() == from)
+                    field->textChanged();
+            return 0;
+        }
         if (HIWORD(wParam) != BN_CLICKED || from == nullptr)
             break;
         if (isButton(from))

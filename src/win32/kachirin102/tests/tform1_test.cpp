@@ -354,6 +354,27 @@ TEST_F(TForm1Test, LettersTypedIntoAPresetFieldAreNoAccessKeys)
     EXPECT_EQ(form_.panel().presetText(7), "0");
 }
 
+// Tab moves to the next stop; with Ctrl held it is not the window's.
+TEST_F(TForm1Test, TabMovesTheFocusButNotWithCtrlHeld)
+{
+    struct Case {
+        bool ctrl;
+        bool taken;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        std::array<BYTE, 256> keys{};
+        ASSERT_TRUE(GetKeyboardState(keys.data()));
+        keys.at(VK_CONTROL) = c.ctrl ? 0x80 : 0;
+        ASSERT_TRUE(SetKeyboardState(keys.data()));
+        SetFocus(form_.CheckBox1);
+        const MSG tab{form_.CheckBox1, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+        EXPECT_EQ(form_.preTranslate(tab), c.taken) << "ctrl " << c.ctrl;
+        EXPECT_EQ(GetFocus() != form_.CheckBox1, c.taken) << "ctrl " << c.ctrl;
+        keys.at(VK_CONTROL) = 0;
+        SetKeyboardState(keys.data());
+    }
+}
+
 TEST_F(TForm1Test, TheKeyFilterDropsWhatIsNoNumberCharacter)
 {
     HWND edit = form_.field(5).edit();
@@ -361,6 +382,49 @@ TEST_F(TForm1Test, TheKeyFilterDropsWhatIsNoNumberCharacter)
     for (const wchar_t typed : std::wstring(L"4a 2\r-"))
         SendMessageW(edit, WM_CHAR, typed, 0);
     EXPECT_EQ(form_.panel().presetText(5), "42-");
+}
+
+// The field's text is read once and kept until the edit changes it: read
+// after each way the edit changes its own text, it is the new one.
+TEST_F(TForm1Test, AFieldsTextReadAfterTheEditChangedItIsTheNewText)
+{
+    struct Case {
+        const char* what;
+        void (*change)(TForm1& form, HWND edit);
+        const char* after;
+    };
+    const Case cases[] = {
+        {"typed at the end", [](TForm1&, HWND edit) { SendMessageW(edit, WM_CHAR, L'7', 0); }, "57"},
+        {"all replaced",
+         [](TForm1&, HWND edit) {
+             SendMessageW(edit, EM_SETSEL, 0, -1);
+             SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"9"));
+         },
+         "9"},
+        {"all cleared",
+         [](TForm1&, HWND edit) {
+             SendMessageW(edit, EM_SETSEL, 0, -1);
+             SendMessageW(edit, WM_CLEAR, 0, 0);
+         },
+         ""},
+        {"typed, read, then undone",
+         [](TForm1& form, HWND edit) {
+             SendMessageW(edit, WM_CHAR, L'7', 0);
+             EXPECT_EQ(form.panel().presetText(4), "57");
+             SendMessageW(edit, EM_UNDO, 0, 0);
+         },
+         "5"},
+        {"set as the window's text", [](TForm1&, HWND edit) { SetWindowTextW(edit, L"12"); }, "12"},
+    };
+    for (const Case& c : cases) {
+        form_.panel().setPresetText(4, "5");
+        HWND edit = form_.field(4).edit();
+        SendMessageW(edit, EM_SETSEL, 1, 1);
+        SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
+        ASSERT_EQ(form_.panel().presetText(4), "5") << c.what;
+        c.change(form_, edit);
+        EXPECT_EQ(form_.panel().presetText(4), c.after) << c.what;
+    }
 }
 
 // The windows whose accessible name changed, as a screen reader hears of it.
