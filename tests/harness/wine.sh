@@ -4,8 +4,11 @@
 # wine_prefix.sh) or after harness.sh by a test of the real program.
 #   wine_prefix_up     makes $WINEPREFIX anew, with its server kept running
 #   wine_prefix_down   stops that server and everything in the prefix
-#   wine_run EXE ARGS  runs a Windows program, its status as the result
+#   wine_run EXE ARGS  runs a Windows program, its status as the result; it
+#                      refuses anything else (wine_is_pe)
 #   wine_start LOG EXE ARGS  starts one in the background (WINE_PID)
+#   kw_open PROGRAM READER...  the opening of a test of the Windows program;
+#                      kw_state, kw_wait... read it (below)
 # ctest sets WINEPREFIX, KACHIRIN_WINE (wine64) and KACHIRIN_WINESERVER.
 
 : "${WINEPREFIX:?WINEPREFIX is not set}"
@@ -103,7 +106,21 @@ wine_session_begin() {
     wine_need_prefix
 }
 
+# wine_is_pe FILE: FILE is a Windows program, an MZ header pointing (at byte
+# 60) to a PE signature. Wine starts a Linux program detached and ends with 0
+# whatever it does, so a run of one would be a failure reported as success.
+wine_is_pe() {
+    local at
+    [ -f "$1" ] && [ "$(head -c 2 "$1")" = MZ ] || return 1
+    at=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
+    [ -n "$at" ] && [ "$(od -An -c -j"$at" -N4 "$1" | tr -d ' ')" = 'PE\0\0' ]
+}
+
 wine_run() {
+    wine_is_pe "${1:-}" || {
+        echo "FAIL: wine_run: '${1:-}' is not a Windows program; Wine would run it apart and lose its exit status" >&2
+        exit 126
+    }
     wine_need_prefix
     "$WINELOADER" "$@"
 }
@@ -119,6 +136,38 @@ wine_start() {
 }
 
 # ---------------------------------------------------------------- the program under Wine
+# kw_open [--before FUNCTION] PROGRAM READER [FILE...] [-- ARGS...]: the
+# opening of a test of the Windows program, after its arguments: fails unless
+# the program, the reader and each FILE are there (kw_need), starts X
+# (1280x800, openbox), runs FUNCTION when given and, from the scratch folder
+# (no Chime.wav there: the chime comes from beside the program), starts the
+# program with ARGS (kw_start).
+kw_open() {
+    local files=() before=
+    if [ "${1:-}" = --before ]; then
+        before=$2
+        shift 2
+    fi
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        files+=("$1")
+        shift
+    done
+    [ $# -eq 0 ] || shift
+    [ "${#files[@]}" -ge 2 ] || fail "kw_open: no program and reader given"
+    kw_need "${files[@]}"
+    xs_start 1280x800 openbox
+    [ -z "$before" ] || "$before"
+    cd "$XS_TMP" || fail "no scratch folder $XS_TMP"
+    kw_start "${files[0]}" "${files[1]}" "$@"
+}
+# kw_need FILE...: fails unless each is a file; what a test is handed is made
+# by the build, so a missing one is the build's fault, never a skip.
+kw_need() {
+    local file
+    for file in "$@"; do
+        [ -f "$file" ] || fail "no file at '$file' (the build makes it)"
+    done
+}
 # After harness.sh and xs_start: kw_start PROGRAM READER starts the Windows
 # program (KW_PID, its log KW_LOG) and waits for its main window; kw_state
 # reads it through the reader (key=value lines; kw_boxes the message boxes),

@@ -10,7 +10,7 @@
 # shellcheck source=../harness/wine.sh
 . "$(dirname "$0")/../harness/wine.sh"
 program=$1 reader=$2 chime=$3
-for file in "$program" "$reader" "$chime"; do [ -f "$file" ] || fail "no $file"; done
+kw_need "$program" "$reader" "$chime"
 xs_start 1024x768 openbox
 ss_start
 echo "ok: PipeWire session up, playing into $(ss_sink)"

@@ -7,24 +7,23 @@
 # shellcheck source=../harness/wine.sh
 . "$(dirname "$0")/../harness/wine.sh"
 program=$1 reader=$2 artifacts=$3
-[ -f "$program" ] || fail "no program at $program"
-[ -f "$reader" ] || fail "no reader at $reader"
 mkdir -p "$artifacts"
 key='HKCU\Control Panel\Desktop'
 # The prefix is every Wine test's: its density goes back when this one ends.
 dpi_back() { "$WINELOADER" reg delete "$key" /v LogPixels /f >/dev/null 2>&1 || true; }
-xs_start 1280x800 openbox
-wine_need_prefix
-rc=0
-"$WINELOADER" reg add "$key" /v LogPixels /t REG_DWORD /d 144 /f >"$XS_TMP/reg.log" 2>&1 || rc=$?
-[ "$rc" -eq 0 ] || {
-    cat "$XS_TMP/reg.log" >&2
-    wine_prefix_log
-    fail "LogPixels not set: reg ended with $rc"
+dpi_set() {
+    local rc=0
+    wine_need_prefix
+    "$WINELOADER" reg add "$key" /v LogPixels /t REG_DWORD /d 144 /f >"$XS_TMP/reg.log" 2>&1 || rc=$?
+    [ "$rc" -eq 0 ] || {
+        cat "$XS_TMP/reg.log" >&2
+        wine_prefix_log
+        fail "LogPixels not set: reg ended with $rc"
+    }
+    trap 'dpi_back; wine_prefix_down; xs_cleanup' EXIT
 }
-trap 'dpi_back; wine_prefix_down; xs_cleanup' EXIT
-cd "$XS_TMP"
-kw_start "$program" "$reader"
+kw_open --before dpi_set "$program" "$reader"
+# kw_start's session took the exit over.
 trap 'dpi_back; wine_prefix_down; xs_cleanup' EXIT
 main=$(kw_x_main) || fail "no X window for the main window"
 read -r _ _ mw mh <<<"$(xs_geometry "$main")"

@@ -10,8 +10,6 @@
 # shellcheck source=../harness/wine.sh
 . "$(dirname "$0")/../harness/wine.sh"
 program=$1 reader=$2 artifacts=$3
-[ -f "$program" ] || fail "no program at $program"
-[ -f "$reader" ] || fail "no reader at $reader"
 mkdir -p "$artifacts"
 title=$(kp_title)
 # The program's words, from its own.
@@ -24,10 +22,8 @@ mapfile -t units < <(kw_words kUnitNames)
     fail "no preset names, marks or unit names in $KW_TEXTS"
 # phrase H M S: the display read as one phrase.
 phrase() { printf '%s %s%s %s%s %s%s' "$remaining" "$1" "${units[0]}" "$2" "${units[1]}" "$3" "${units[2]}"; }
-xs_start 1280x800 openbox
 # Started from a folder of its own: the chime comes from beside the program.
-cd "$XS_TMP"
-kw_start "$program" "$reader"
+kw_open "$program" "$reader"
 
 # At start: one window shown, centred, the stopped state, the focus on REPEAT.
 state=$(kw_state)

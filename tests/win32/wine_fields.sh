@@ -3,22 +3,18 @@
 # the names a screen reader gets for all nine, letters typed into a field
 # (refused there, never taken as access keys), and the spin buttons clicked
 # with the mouse, the upper one up, the lower one down.
-#   wine_fields.sh PROGRAM READER TEXTS-HEADER
+#   wine_fields.sh PROGRAM READER
 # shellcheck source=../harness/harness.sh
 . "$(dirname "$0")/../harness/harness.sh"
 # shellcheck source=../harness/wine.sh
 . "$(dirname "$0")/../harness/wine.sh"
-program=$1 reader=$2 texts=$3
-for file in "$program" "$reader" "$texts"; do [ -f "$file" ] || fail "no $file"; done
-xs_start 1280x800 openbox
-cd "$XS_TMP"
-kw_start "$program" "$reader"
-
+program=$1 reader=$2
 # The names from the program's own words: each preset's name, a space, the unit.
-words() { sed -n "s/.*$1 = {\(.*\)};.*/\1/p" "$texts" | grep -o '"[^"]*"' | tr -d '"'; }
-mapfile -t presets < <(words kPresetNames)
-mapfile -t units < <(words kUnitNames)
-if [ "${#presets[@]}" -ne 3 ] || [ "${#units[@]}" -ne 3 ]; then fail "no preset or unit names in $texts"; fi
+mapfile -t presets < <(kw_words kPresetNames)
+mapfile -t units < <(kw_words kUnitNames)
+if [ "${#presets[@]}" -ne 3 ] || [ "${#units[@]}" -ne 3 ]; then fail "no preset or unit names in $KW_TEXTS"; fi
+kw_open "$program" "$reader"
+
 state=$(kw_state)
 for field in 1 2 3 4 5 6 7 8 9; do
     expected="SpinEdit$field.name=${presets[$(((field - 1) / 3))]} ${units[$(((field - 1) % 3))]}"

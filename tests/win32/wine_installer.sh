@@ -15,7 +15,7 @@
 # shellcheck source=../harness/wine.sh
 . "$(dirname "$0")/../harness/wine.sh"
 setup=$1 zip=$2 reader=$3 stubborn=$4
-for file in "$setup" "$zip" "$reader" "$stubborn"; do [ -f "$file" ] || fail "no $file"; done
+kw_need "$setup" "$zip" "$reader" "$stubborn"
 need unzip
 
 listing=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')

@@ -7,7 +7,7 @@
 # shellcheck source=../harness/wine.sh
 . "$(dirname "$0")/../harness/wine.sh"
 program=$1
-[ -f "$program" ] || fail "no program at $program"
+kw_need "$program"
 unset DISPLAY WAYLAND_DISPLAY
 wine_session_begin
 rc=0

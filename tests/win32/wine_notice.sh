@@ -8,12 +8,8 @@
 # shellcheck source=../harness/wine.sh
 . "$(dirname "$0")/../harness/wine.sh"
 program=$1 reader=$2
-[ -f "$program" ] || fail "no program at $program"
-[ -f "$reader" ] || fail "no reader at $reader"
 need xev stdbuf
-xs_start 1280x800 openbox
-cd "$XS_TMP"
-kw_start "$program" "$reader"
+kw_open "$program" "$reader"
 main=$(kw_x_main) || fail "no X window for the main window"
 xs_activate "$main" "the main window"
 kw_wait 10 focus "REPEAT (&P)"

@@ -8,11 +8,7 @@
 # shellcheck source=../harness/wine.sh
 . "$(dirname "$0")/../harness/wine.sh"
 program=$1 reader=$2
-[ -f "$program" ] || fail "no program at $program"
-[ -f "$reader" ] || fail "no reader at $reader"
-xs_start 1280x800 openbox
-cd "$XS_TMP" || fail "no $XS_TMP"
-kw_start "$program" "$reader"
+kw_open "$program" "$reader"
 main=$(kw_x_main) || fail "no X window for the main window"
 kw_first_keys
 ks_run kw_scenario_read "$main"

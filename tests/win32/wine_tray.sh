@@ -9,11 +9,7 @@
 # shellcheck source=../harness/wine.sh
 . "$(dirname "$0")/../harness/wine.sh"
 program=$1 reader=$2
-[ -f "$program" ] || fail "no program at $program"
-[ -f "$reader" ] || fail "no reader at $reader"
-xs_start 1280x800 openbox
-cd "$XS_TMP"
-kw_start "$program" "$reader"
+kw_open "$program" "$reader"
 main=$(kw_x_main) || fail "no X window for the main window"
 icon=
 docked() { icon=$(kw_tray_icon); }
@@ -29,15 +25,34 @@ click_icon() {
 # The tooltip over the icon, as the pointer resting there shows it: a
 # preset of 24 hours ends tomorrow, one of 48 hours the day after.
 tooltip_has() { "$WINELOADER" "$KW_READER" tooltips 2>/dev/null | tr -d '\r' | grep -qF "$1"; }
-# hover_shows WORDS: the pointer off the icon, then onto it, until the tooltip says WORDS.
+tooltip_gone() { ! tooltip_has "終了予定"; }
+# slide X Y: the pointer moved to X,Y as a hand moves it, a few pixels at a
+# time. A pointer jumped onto the icon in one move is what no hand does, and
+# Wine 10's tray shows no tip for it once one has been shown.
+slide() {
+    local x0 y0 i x y
+    read -r x0 y0 < <(xdotool getmouselocation | sed 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/')
+    for i in 1 2 3 4 5 6 7 8 9 10 11 12; do
+        x=$((x0 + ($1 - x0) * i / 12)) y=$((y0 + ($2 - y0) * i / 12))
+        xdotool mousemove "$x" "$y"
+        sleep 0.03
+    done
+}
+# hover_shows WORDS: the pointer off the icon and away from the tray (the tip
+# goes), back onto the icon, resting there with a hand's small moves, until
+# the tooltip says WORDS.
 hover_shows() {
-    xdotool mousemove --sync 0 0
-    wait_until 10 tooltip_gone || true
-    xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2))
+    local cx=$((ix + iw / 2)) cy=$((iy + ih / 2)) i
+    slide "$cx" $((iy + ih + 150))
+    wait_until 10 tooltip_gone || fail "the tooltip stays with the pointer away from the icon"
+    slide "$cx" "$cy"
+    for i in 1 0 -1 0 1 0; do
+        xdotool mousemove $((cx + i)) "$cy"
+        sleep 0.15
+    done
     wait_until 20 tooltip_has "$1" ||
         fail "the tooltip does not say $1: $("$WINELOADER" "$KW_READER" tooltips 2>&1 | tr -d '\r')"
 }
-tooltip_gone() { ! tooltip_has "終了予定"; }
 xs_activate "$main" "the main window"
 kw_wait 10 focus "REPEAT (&P)"
 for _ in 1 2 3 4 5 6; do xs_keys Tab; done

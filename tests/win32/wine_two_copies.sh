@@ -8,12 +8,8 @@
 # shellcheck source=../harness/wine.sh
 . "$(dirname "$0")/../harness/wine.sh"
 program=$1 reader=$2
-[ -f "$program" ] || fail "no program at $program"
-[ -f "$reader" ] || fail "no reader at $reader"
 title=$(kp_title)
-xs_start 1280x800 openbox
-cd "$XS_TMP"
-kw_start "$program" "$reader" --arguments "change nothing" /S
+kw_open "$program" "$reader" -- --arguments "change nothing" /S
 first=$KW_PID
 wine_start "$XS_TMP/second.log" "$program"
 second=$WINE_PID

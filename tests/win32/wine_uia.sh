@@ -13,10 +13,7 @@
 # shellcheck source=../harness/wine.sh
 . "$(dirname "$0")/../harness/wine.sh"
 program=$1 reader=$2 uia=$3
-for f in "$program" "$reader" "$uia"; do [ -f "$f" ] || fail "no program at $f"; done
-xs_start 1280x800 openbox
-cd "$XS_TMP"
-kw_start "$program" "$reader"
+kw_open "$program" "$reader" "$uia"
 kw_first_keys
 kw_wait 10 focus "REPEAT (&P)"
 
