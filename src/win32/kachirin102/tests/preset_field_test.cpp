@@ -15,11 +15,22 @@ TEST(PresetField, TheKeyFilterReadsTheWholeUtf16Unit)
         const wchar_t* separator;
         bool accepted;
     };
-    const std::array<Case, 7> cases{{
+    const std::array<Case, 18> cases{{
+        {L'0', L",", true},
         {L'7', L",", true},
+        {L'9', L",", true},
+        {L'+', L",", true},
+        {L'-', L",", true},
         {L',', L",", true},
         {L'.', L",", false},
         {L'.', L".", true},
+        {L'\b', L",", true},
+        {L'\x16', L",", true}, // Backspace, Ctrl+V
+        {L'\t', L",", true},
+        {L'\r', L",", false},
+        {L' ', L",", false},
+        {L'a', L",", false},
+        {L'S', L",", false},
         {L'\xFF10', L",", false}, // a full-width 0; its low byte is a control character
         {L'\x2030', L",", false}, // ‰: its low byte is "0"
         {L'\xD835', L",", false}, // the first half of 𝟎

@@ -281,8 +281,9 @@ TEST_F(TForm1Test, ThePresetFieldsStepAndCorrectThroughTheValueSetter)
     // The values are the layer's rules (preset_field_rules_test); these rows
     // check that each key and the focus moving on reach them.
     const Case cases[] = {
-        {1, "007", VK_UP, "8"}, {1, "75", VK_DOWN, "59"}, {1, "75", 0, "59"},
-        {0, "1000", 0, "999"},  {2, "007", 0, "007"}, // in range: left as typed
+        {1, "59", VK_UP, "59"}, {1, "0", VK_DOWN, "0"},   {1, "", VK_UP, "1"}, {1, "75", VK_DOWN, "59"},
+        {1, "007", VK_UP, "8"}, {0, "999", VK_UP, "999"}, {1, "75", 0, "59"},  {0, "1000", 0, "999"},
+        {2, "-3", 0, "0"},      {2, "007", 0, "007"},     {2, "+5", 0, "+5"},  {2, "abc", 0, "abc"},
     };
     for (const Case& c : cases) {
         form_.panel().setPresetText(c.field, c.text);
@@ -307,10 +308,8 @@ TEST_F(TForm1Test, TheUpperSpinButtonStepsUpTheLowerDown)
         const char* after;
     };
     const Case cases[] = {
-        {1, "5", true, "6"},
-        {1, "5", false, "4"},
-        {8, "", true, "1"},
-        {4, "75", false, "59"},
+        {1, "5", true, "6"}, {1, "5", false, "4"},    {1, "59", true, "59"},  {0, "0", false, "0"},
+        {8, "", true, "1"},  {6, "998", true, "999"}, {4, "75", false, "59"},
     };
     for (const Case& c : cases) {
         form_.panel().setPresetText(c.field, c.text);
