@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <xcb/xcbext.h>
 
 namespace kachirin::desktop::x11 {
 
@@ -54,12 +55,10 @@ std::optional<xcb_window_t> nativeWindow(const QWidget* widget)
 
 bool onXWayland(xcb_connection_t* connection)
 {
-    static constexpr std::string_view kName = "XWAYLAND";
-    xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
-        connection, xcb_query_extension(connection, kName.size(), kName.data()), nullptr);
-    const bool present = reply != nullptr && reply->present != 0;
-    std::free(reply); // xcb hands out malloc()ed replies
-    return present;
+    // libxcb asks the server once per connection and keeps the answer.
+    static xcb_extension_t xwayland{"XWAYLAND", 0};
+    const xcb_query_extension_reply_t* reply = xcb_get_extension_data(connection, &xwayland);
+    return reply != nullptr && reply->present != 0;
 }
 
 std::string windowManagerName(xcb_connection_t* connection, xcb_window_t root)
